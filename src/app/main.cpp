@@ -1,0 +1,23 @@
+// Wiring only: the application, the real platform, the shared record and the screens.
+#include "screens/screens.h"
+#include "state/module1.h"
+#include "ui/qtplatform.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("catpractice"));
+    QApplication::setOrganizationName(QStringLiteral("Velomark Learning"));
+    QApplication::setApplicationDisplayName(QStringLiteral("GRE CAT Verbal Practice"));
+    // Fusion draws buttons in their palette colour, which the screens use for button states.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    QtPlatform platform;
+    Module1 record;
+    ScreenSet screens(record, platform);
+    screens.start();
+    return QApplication::exec();
+}

@@ -1,0 +1,187 @@
+#include "frmsplash.h"
+
+#include "screens.h"
+#include "state/module1.h"
+#include "ui/platform.h"
+#include "ui/twips.h"
+#include "ui/widgets.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, double l, double t, double w, double h)
+{
+    auto* lb = new QLabel(caption, parent);
+    lb->setObjectName(QLatin1String(name));
+    lb->setTextFormat(Qt::PlainText);
+    lb->setWordWrap(true);
+    lb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    vb::place(lb, l, t, w, h);
+    vb::setBack(lb, vb::white);
+    return lb;
+}
+
+// The maker's logo: a stopwatch beside the maker's name, drawn rather than shipped as a picture.
+QPixmap logo(QSize size)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int d = size.height() - 12;
+    const QRectF dial(6, 8, d, d);
+    p.setPen(QPen(vb::color(0x00800000), 3));
+    p.setBrush(Qt::white);
+    p.drawEllipse(dial);
+    p.drawLine(QPointF(dial.center().x(), dial.top()), QPointF(dial.center().x(), dial.top() - 5));
+    p.setPen(QPen(vb::color(0x000000C0), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(dial.center(), dial.center() + QPointF(0, -d * 0.32));
+    p.drawLine(dial.center(), dial.center() + QPointF(d * 0.25, d * 0.12));
+    QFont f = vb::font(QStringLiteral("Arial"), 20, true);
+    p.setFont(f);
+    p.setPen(vb::color(0x00800000));
+    const QRect textBox(d + 18, 0, size.width() - d - 18, size.height());
+    p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Velomark Learning"));
+    return pm;
+}
+
+}  // namespace
+
+FrmSplash::FrmSplash(ScreenSet& screens)
+    : QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint), screens_(screens)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    vb::setBack(this, vb::white);
+    vb::setFore(this, 0x000000FF);
+    setFont(vb::font(QStringLiteral("MS Sans Serif"), 9.75));
+    resize(twips::toPx(8940), twips::toPx(5070));
+
+    Picture2 = label(this, "Picture2", QString(), 2160, 240, 4815, 855);
+    Picture2->setPixmap(logo(Picture2->size()));
+    Picture2->setAccessibleName(QStringLiteral("Velomark Learning logo"));
+
+    Label1 = label(this, "Label1", QStringLiteral("GMAT/GRE CAT (Computer-Adaptive Test)"), 120, 1320, 8775, 615);
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setFont(vb::font(QStringLiteral("Arial"), 17.25));
+    vb::setFore(Label1, 0x00800000);
+
+    static const struct {
+        const char* caption;
+        double left, top, width;
+    } buttons[9] = {
+        {"GRE Math 1 (FREE)", 1080, 1800, 2295}, {"GRE Math 2", 1080, 2400, 2295},
+        {"GRE Math 3", 1080, 3000, 2295},        {"GRE Verbal 1", 3720, 1800, 2055},
+        {"GRE Verbal 2", 3720, 2400, 2055},      {"GRE Verbal 3", 3720, 3000, 2055},
+        {"GRE Analytical 1", 6000, 1800, 2055},  {"GRE Analytical 2", 6000, 2400, 2055},
+        {"GRE Analytical 3", 6000, 3000, 2055},
+    };
+    for (int i = 0; i < 9; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(buttons[i].caption), this);
+        b->setObjectName(QStringLiteral("grebut%1").arg(i + 1));
+        vb::place(b, buttons[i].left, buttons[i].top, buttons[i].width, 495);
+        vb::setFace(b, 0x00C0E0FF);
+        vb::setFore(b, 0x00000000);
+        b->setFont(vb::font(QStringLiteral("MS Sans Serif"), 8.25, i == 0));
+        b->hide();
+        b->installEventFilter(this);
+        grebut[i] = b;
+    }
+    connect(grebut[0], &QPushButton::clicked, this, [this] { screens_.endSplash(); });
+    connect(grebut[3], &QPushButton::clicked, this, [this] {
+        screens_.platform().msgBox(this, QStringLiteral("Press the green buttons to view each question's explanation"),
+                                   msgbox::OkInfo, QStringLiteral("Explanations"));
+    });
+
+    Label2 = label(this, "Label2", QStringLiteral("Press any key to continue"), 3120, 2520, 2535, 255);
+    lblPlatform = label(this, "lblPlatform", QStringLiteral("Windows 95/98/2000/NT"), 120, 3600, 4000, 255);
+    lblPlatform->setFont(vb::font(QStringLiteral("Arial"), 8.25));
+    lblPlatform->setWordWrap(false);
+    lblPlatform->adjustSize();
+    Label5 = label(this, "Label5", QStringLiteral("Free GMAT/GRE* test with Test Velomark built-in"), 120, 3840, 3375,
+                   255);
+    Label3 = label(this, "Label3", QStringLiteral("*GMAT is a registered trademark of GMAC, GRE of ETS"), 120, 4080,
+                   6015, 255);
+    Label3->setFont(vb::font(QStringLiteral("Arial"), 8.25));
+    notice = label(this, "notice",
+                   QStringLiteral("These practice tests, their questions and the Test Velomark are the property of "
+                                  "Velomark Learning. They are licensed for your personal practice only; copying, "
+                                  "resale or redistribution is not permitted."),
+                   120, 4320, 8415, 495);
+    notice->setFont(vb::font(QStringLiteral("Arial"), 8.25));
+
+    Timer1.setSingleShot(true);
+    Timer1.setTimerType(Qt::PreciseTimer);
+    connect(&Timer1, &QTimer::timeout, this, &FrmSplash::tick);
+}
+
+void FrmSplash::load()
+{
+    const Module1& m = screens_.record();
+    Label1->setText(m.testkind < 2 ? QStringLiteral("GMAT CAT (Computer-Adaptive Test)")
+                                   : QStringLiteral("GRE CAT (Computer-Adaptive Test)"));
+    if (m.testnumber > 1)
+        resize(width(), twips::toPx(2970));  // later tests: logo, title and prompt only
+    if (m.testkind == 2 && m.testnumber == 0)
+        for (QPushButton* b : grebut)
+            b->show();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    loadedAt_ = screens_.platform().now();
+    show();
+    activateWindow();
+    setFocus();
+    Timer1.start(intervalMs);
+}
+
+void FrmSplash::tick()
+{
+    Platform& platform = screens_.platform();
+    // A box open over the splash holds the tick until it closes; and a timer may fire a little
+    // early, so the clock decides.
+    const double left = intervalMs / 1000.0 - (platform.now() - loadedAt_);
+    if (platform.modalOpen() || left > 0) {
+        Timer1.start(platform.modalOpen() ? 100 : std::max(1, static_cast<int>(std::ceil(left * 1000))));
+        return;
+    }
+    screens_.endSplash();
+}
+
+bool FrmSplash::endOnKey(QKeyEvent* event)
+{
+    if (event->text().isEmpty())
+        return false;  // only keys that produce a character end the splash
+    screens_.endSplash();
+    return true;
+}
+
+void FrmSplash::keyPressEvent(QKeyEvent* event)
+{
+    if (!endOnKey(event))
+        QFrame::keyPressEvent(event);
+}
+
+bool FrmSplash::eventFilter(QObject* watched, QEvent* event)
+{
+    // The splash sees every key before its buttons do.
+    if (event->type() == QEvent::KeyPress && endOnKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QFrame::eventFilter(watched, event);
+}
+
+void FrmSplash::closeEvent(QCloseEvent* event)
+{
+    event->ignore();  // closing the splash ends it as a key does
+    screens_.endSplash();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The program's screens and the hand-overs between them. Screens never pass arguments to each
+// other: a handler writes the shared record, hides its screen and asks for the next one here.
+// Each screen is built the first time it is shown and then only hidden and shown again.
+
+#include "state/startup.h"
+
+#include <memory>
+
+struct Module1;
+class Platform;
+class Form1;
+class Form2;
+class FrmSplash;
+
+class ScreenSet {
+public:
+    ScreenSet(Module1& record, Platform& platform, BuildConfig config = BuildConfig::fromBuild());
+    ~ScreenSet();
+
+    // Loads the introduction screen, whose Load starts the program (and brings up the splash).
+    void start();
+
+    void loadSplash();
+    void endSplash();  // the splash is over: show the introduction screen, unload the splash
+    void showIntroduction();
+    void showTestScreen();
+
+    Module1& record() { return record_; }
+    Platform& platform() { return platform_; }
+    const BuildConfig& config() const { return config_; }
+
+    Form1* form1() const { return form1_.get(); }
+    FrmSplash* splash() const { return splash_; }
+    Form2* form2() const { return form2_.get(); }
+
+private:
+    Module1& record_;
+    Platform& platform_;
+    BuildConfig config_;
+    std::unique_ptr<Form1> form1_;
+    std::unique_ptr<Form2> form2_;
+    FrmSplash* splash_ = nullptr;  // deletes itself when unloaded
+    bool introductionShown_ = false;
+};

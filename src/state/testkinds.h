@@ -1,0 +1,32 @@
+#pragma once
+// The five test kinds, their pace schedules for the Test Velomark and the per-position step
+// weights by which the ability score moves.
+
+#include <QString>
+
+#include <span>
+
+struct Module1;
+
+enum class TestKind : int { GmatQuant = 0, GmatVerbal = 1, GreMath = 2, GreVerbal = 3, GreAnalytical = 4 };
+enum class SkillLevel : int { Low = 0, Medium = 1, High = 2 };
+
+inline bool isGmat(int testkind) { return testkind < 2; }
+
+struct KindParams {
+    int qcount;
+    int sectionsecs;                     // section length in seconds minus one
+    const char* sectname[3];             // by SkillLevel
+    std::span<const int> schedule[3];    // entries 0..qcount, by SkillLevel
+};
+
+// The parameters of kind 0..4. Any other value falls back to kind 0, as applying a level does.
+const KindParams& kindParams(int testkind);
+
+// Writes the section parameters, the initial adaptive state and the pace schedule of the
+// record's test kind for the given level. Overwrites everything it writes, so the last level
+// applied is the one in force.
+void applySkillLevel(Module1& m, SkillLevel level);
+
+// Fills the step weights by test kind (and the free-test table when showbuy is set).
+void fillStepWeights(Module1& m);

@@ -1,0 +1,50 @@
+#pragma once
+// Everything the screens need from the outside world: the clock, message boxes, the beep, printing
+// a screen's image, opening a web page, the screen's width and ending the program. The program
+// uses QtPlatform; tests hand in a fake that answers from a script and records what was asked.
+
+#include "clock.h"
+
+#include <QString>
+#include <QUrl>
+
+class QImage;
+class QWidget;
+
+namespace msgbox {
+// Styles and answers as the program's dialogs use them.
+inline constexpr int OkInfo = 64;       // OK button, information icon
+inline constexpr int YesNoQuestion = 36;  // Yes and No buttons, question icon
+inline constexpr int Ok = 1;
+inline constexpr int Yes = 6;
+inline constexpr int No = 7;
+}  // namespace msgbox
+
+class Platform : public Clock {
+public:
+    // Modal; returns msgbox::Ok, Yes or No. While a box is open modalOpen() is true, and every
+    // timer-driven handler must do nothing then: Qt keeps delivering timer events inside the
+    // box's nested event loop.
+    int msgBox(QWidget* parent, const QString& prompt, int style, const QString& title);
+    bool modalOpen() const { return modalDepth_ > 0; }
+
+    virtual void beep() = 0;
+
+    // Puts the image on paper. On failure returns false with a message for the student; on
+    // success `where` may name a file the image went to instead of a printer.
+    virtual bool printImage(const QImage& image, const QString& jobName, QString* where, QString* error) = 0;
+
+    virtual bool openUrl(const QUrl& url, QString* error) = 0;
+
+    // Width of the whole screen in twips.
+    virtual double screenWidthTwips() const = 0;
+
+    // Ends the program (the windows are closed first by the caller where it matters).
+    virtual void endProgram() = 0;
+
+protected:
+    virtual int showMessageBox(QWidget* parent, const QString& prompt, int style, const QString& title) = 0;
+
+private:
+    int modalDepth_ = 0;
+};

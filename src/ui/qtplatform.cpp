@@ -1,0 +1,110 @@
+#include "qtplatform.h"
+
+#include "twips.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QStandardPaths>
+
+QtPlatform::QtPlatform()
+{
+    clock_.start();
+}
+
+double QtPlatform::now() const
+{
+    // Monotonic, counted from start-up; 1 s is added so that no reading is ever 0, which the
+    // record uses for "not started".
+    return 1.0 + static_cast<double>(clock_.nsecsElapsed()) / 1e9;
+}
+
+void QtPlatform::beep()
+{
+    QApplication::beep();
+}
+
+int QtPlatform::showMessageBox(QWidget* parent, const QString& prompt, int style, const QString& title)
+{
+    QMessageBox box(parent);
+    box.setText(prompt);
+    box.setWindowTitle(title);
+    if (style == msgbox::YesNoQuestion) {
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes ? msgbox::Yes : msgbox::No;
+    }
+    box.setIcon(QMessageBox::Information);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return msgbox::Ok;
+}
+
+bool QtPlatform::printImage(const QImage& image, const QString& jobName, QString* where, QString* error)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(jobName);
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (defaultPrinter.isNull()) {
+        // No printer on this machine: the image goes to a PDF the student can print later.
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty())
+            folder = QDir::homePath();
+        if (!QDir().mkpath(folder)) {
+            *error = QStringLiteral("The folder %1 could not be created.").arg(folder);
+            return false;
+        }
+        const QString file = QDir(folder).filePath(
+            QStringLiteral("%1 %2.pdf").arg(jobName, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"))));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        *where = file;
+    } else {
+        printer.setPrinterName(defaultPrinter.printerName());
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        *error = where->isEmpty() ? QStringLiteral("The printer %1 could not be started.").arg(printer.printerName())
+                                  : QStringLiteral("The file %1 could not be written.").arg(*where);
+        return false;
+    }
+    const QRect page = painter.viewport();
+    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+    // Never enlarge beyond the screen's own scale at the printer's resolution.
+    const double screenScale = printer.resolution() / 96.0;
+    const QSize natural = image.size() * screenScale;
+    const QSize target = natural.width() <= size.width() ? natural : size;
+    painter.drawImage(QRect(page.topLeft(), target), image);
+    if (!painter.end()) {
+        *error = QStringLiteral("Printing did not finish.");
+        return false;
+    }
+    return true;
+}
+
+bool QtPlatform::openUrl(const QUrl& url, QString* error)
+{
+    if (QDesktopServices::openUrl(url))
+        return true;
+    *error = QStringLiteral("No web browser could be started for %1.").arg(url.toString());
+    return false;
+}
+
+double QtPlatform::screenWidthTwips() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? twips::fromPx(screen->geometry().width()) : 0;
+}
+
+void QtPlatform::endProgram()
+{
+    QCoreApplication::exit(0);
+}

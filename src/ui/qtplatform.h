@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform.h"
+
+#include <QElapsedTimer>
+
+class QtPlatform final : public Platform {
+public:
+    QtPlatform();
+
+    double now() const override;
+    void beep() override;
+    bool printImage(const QImage& image, const QString& jobName, QString* where, QString* error) override;
+    bool openUrl(const QUrl& url, QString* error) override;
+    double screenWidthTwips() const override;
+    void endProgram() override;
+
+protected:
+    int showMessageBox(QWidget* parent, const QString& prompt, int style, const QString& title) override;
+
+private:
+    QElapsedTimer clock_;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// Small helpers that give Qt widgets the settings the screens are designed with: colours in the
+// 0x00BBGGRR form (0x800000nn for system colours), the designed fonts mapped to installed ones,
+// places in twips, and text boxes that keep the exact composed text.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QAbstractButton;
+class QLabel;
+class QPlainTextEdit;
+class QWidget;
+
+namespace vb {
+inline constexpr quint32 buttonFace = 0x8000000F;
+inline constexpr quint32 highlightText = 0x8000000E;
+inline constexpr quint32 windowText = 0x80000008;
+inline constexpr quint32 lightGrey = 0x00C0C0C0;
+inline constexpr quint32 lightYellow = 0x0080FFFF;
+inline constexpr quint32 white = 0x00FFFFFF;
+
+QColor color(quint32 value);
+
+// The designed font families mapped to metric-compatible ones that Linux has (fonts-liberation).
+QString fontFamily(const QString& designed);
+QFont font(const QString& designed, double points, bool bold = false);
+
+void place(QWidget* w, double left, double top, double width, double height);
+
+// A button's face ("graphical" buttons) and the colours of any widget.
+void setFace(QAbstractButton* b, quint32 value);
+QColor face(const QAbstractButton* b);
+void setBack(QWidget* w, quint32 value);
+void setFore(QWidget* w, quint32 value);
+QColor fore(const QWidget* w);
+
+// Sets a box's text from a composed text (CR LF line breaks). A text equal to the one shown
+// leaves the box alone: no relayout and no lost scroll position.
+void setText(QPlainTextEdit* box, const QString& composed);
+// The composed text last given to setText.
+QString text(const QPlainTextEdit* box);
+// The same text as the widgets show it: every CR LF, LF CR or lone CR a single line break.
+QString displayText(const QString& composed);
+
+// Sets a label's caption, leaving it alone when unchanged.
+void setCaption(QLabel* label, const QString& caption);
+
+// Shows a window maximised; without a window manager it still fills the screen.
+void showMaximised(QWidget* w);
+}  // namespace vb

@@ -1,0 +1,79 @@
+#pragma once
+// The platform seam for tests: a clock the test sets, message boxes answered from a script, and
+// a record of every box, beep, print and web page asked for. No real dialog ever opens.
+
+#include "ui/platform.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+class FakePlatform final : public Platform {
+public:
+    struct Box {
+        QString prompt;
+        int style;
+        QString title;
+    };
+
+    double time = 1000.0;           // now(); tests move it on
+    double screenWidth = 19200;     // 1280 pixels
+    std::deque<int> answers;        // answers for Yes/No boxes, in order; No when the script is empty
+    std::vector<Box> boxes;         // every box shown
+    std::function<void()> whileBoxOpen;  // runs inside each box, as the nested event loop would
+    int beeps = 0;
+    bool printFails = false;
+    QString printError = QStringLiteral("The printer is out of paper.");
+    std::vector<QImage> printed;
+    QStringList printJobs;
+    std::vector<QUrl> opened;
+    bool openFails = false;
+    int ended = 0;
+
+    double now() const override { return time; }
+    void beep() override { ++beeps; }
+    bool printImage(const QImage& image, const QString& jobName, QString* where, QString* error) override
+    {
+        if (printFails) {
+            *error = printError;
+            return false;
+        }
+        printed.push_back(image);
+        printJobs << jobName;
+        where->clear();
+        return true;
+    }
+    bool openUrl(const QUrl& url, QString* error) override
+    {
+        if (openFails) {
+            *error = QStringLiteral("No web browser could be started.");
+            return false;
+        }
+        opened.push_back(url);
+        return true;
+    }
+    double screenWidthTwips() const override { return screenWidth; }
+    void endProgram() override { ++ended; }
+
+    QString lastPrompt() const { return boxes.empty() ? QString() : boxes.back().prompt; }
+
+protected:
+    int showMessageBox(QWidget*, const QString& prompt, int style, const QString& title) override
+    {
+        boxes.push_back({prompt, style, title});
+        if (whileBoxOpen)
+            whileBoxOpen();
+        if (style != msgbox::YesNoQuestion)
+            return msgbox::Ok;
+        if (answers.empty())
+            return msgbox::No;
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};

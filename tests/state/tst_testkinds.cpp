@@ -1,0 +1,136 @@
+#include "state/module1.h"
+#include "state/testkinds.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(SkillLevel)
+
+class TestTestKinds : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void applyLevel_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<SkillLevel>("level");
+        QTest::addColumn<int>("qcount");
+        QTest::addColumn<int>("sectionsecs");
+        QTest::addColumn<QString>("sectname");
+        QTest::addColumn<int>("entry1");
+        QTest::addColumn<int>("entry12");
+
+        QTest::newRow("GRE Verbal low") << 3 << SkillLevel::Low << 30 << 1799 << "GRE-Verbal" << 45 << 625;
+        QTest::newRow("GRE Verbal medium") << 3 << SkillLevel::Medium << 30 << 1799 << "GRE-Verbal" << 50 << 625;
+        QTest::newRow("GRE Verbal high") << 3 << SkillLevel::High << 30 << 1799 << "GRE-Verbal" << 50 << 660;
+        QTest::newRow("GMAT Quant low") << 0 << SkillLevel::Low << 37 << 4499 << "Quantitative" << 155 << 1755;
+        QTest::newRow("GMAT Quant high") << 0 << SkillLevel::High << 37 << 4499 << "Quantitative" << 155 << 1755;
+        QTest::newRow("GMAT Verbal low") << 1 << SkillLevel::Low << 41 << 4499 << "Verbal" << 140 << 1590;
+        QTest::newRow("GMAT Verbal medium") << 1 << SkillLevel::Medium << 41 << 4499 << "Verbal" << 140 << 1590;
+        QTest::newRow("GMAT Verbal high") << 1 << SkillLevel::High << 41 << 4499 << "Verbal" << 135 << 1485;
+        QTest::newRow("GRE Math low") << 2 << SkillLevel::Low << 28 << 2699 << "GRE-Quantitative" << 105 << 1245;
+        QTest::newRow("GRE Math medium") << 2 << SkillLevel::Medium << 28 << 2699 << "GRE-Math" << 110 << 1285;
+        QTest::newRow("GRE Math high") << 2 << SkillLevel::High << 28 << 2699 << "GRE-Quantitative" << 100 << 1230;
+        QTest::newRow("GRE Analytical low") << 4 << SkillLevel::Low << 35 << 3599 << "GRE-Analytical" << 115 << 1340;
+        QTest::newRow("GRE Analytical high") << 4 << SkillLevel::High << 35 << 3599 << "GRE-Analytical" << 100 << 1270;
+    }
+    void applyLevel()
+    {
+        QFETCH(int, kind);
+        QFETCH(SkillLevel, level);
+        Module1 m;
+        m.testkind = kind;
+        applySkillLevel(m, level);
+        QTEST(m.qcount, "qcount");
+        QTEST(m.sectionsecs, "sectionsecs");
+        QTEST(m.sectname, "sectname");
+        QTEST(m.paceschedule[1], "entry1");
+        QTEST(m.paceschedule[12], "entry12");
+        QCOMPARE(m.bankoffset, m.qcount);
+        QCOMPARE(m.ability, 30.0);
+        QCOMPARE(m.qnum, 1);
+        QCOMPARE(m.pacenum, 1);
+        // Every schedule starts at 0, rises strictly up to the question count and ends at the
+        // section length, so the pace and the time ratio never divide by zero.
+        QCOMPARE(m.paceschedule[0], 0);
+        for (int k = 1; k <= m.qcount; ++k)
+            QVERIFY2(m.paceschedule[k] > m.paceschedule[k - 1], qPrintable(QString::number(k)));
+        QCOMPARE(m.paceschedule[m.qcount], m.sectionsecs + 1);
+    }
+
+    void lastLevelAppliedWins()
+    {
+        Module1 viaHigh;
+        viaHigh.testkind = 3;
+        applySkillLevel(viaHigh, SkillLevel::High);
+        viaHigh.ability = 12;  // a level overwrites everything it writes
+        applySkillLevel(viaHigh, SkillLevel::Low);
+        Module1 lowOnly;
+        lowOnly.testkind = 3;
+        applySkillLevel(lowOnly, SkillLevel::Low);
+        QCOMPARE(viaHigh.paceschedule, lowOnly.paceschedule);
+        QCOMPARE(viaHigh.sectname, lowOnly.sectname);
+        QCOMPARE(viaHigh.ability, 30.0);
+        // Entries above this kind's count keep the GMAT Quantitative defaults.
+        const int tail[] = {3975, 4060, 4140, 4220, 4300, 4380, 4500};
+        for (int k = 31; k <= 37; ++k)
+            QCOMPARE(lowOnly.paceschedule[k], tail[k - 31]);
+    }
+
+    void greVerbalLevelsConverge()
+    {
+        Module1 low, medium, high;
+        for (Module1* m : {&low, &medium, &high})
+            m->testkind = 3;
+        applySkillLevel(low, SkillLevel::Low);
+        applySkillLevel(medium, SkillLevel::Medium);
+        applySkillLevel(high, SkillLevel::High);
+        QVERIFY(low.paceschedule[11] != medium.paceschedule[11]);
+        for (int k = 12; k <= 30; ++k)
+            QCOMPARE(low.paceschedule[k], medium.paceschedule[k]);
+        QVERIFY(medium.paceschedule[24] != high.paceschedule[24]);
+        for (int k = 25; k <= 30; ++k)
+            QCOMPARE(high.paceschedule[k], medium.paceschedule[k]);
+    }
+
+    void stepWeights_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("showbuy");
+        QTest::addColumn<QList<double>>("weights");  // positions 0..42
+        const QList<double> gre = {0,   0,   1.8, 1.5, 1.5, 1.3, 1.3, 1.3, 1.3, 1.3, 1.1, 1.1, 1.1, 1.1, 1.1,
+                                   1.1, 1,   1,   1.1, 1,   1,   1,   1,   0.9, 0.9, 0.6, 0.8, 0.8, 0.8, 0.7,
+                                   0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0,   0,   0,   0,   0,   0};
+        QList<double> gmat = {0, 3.1, 1.8, 1.8, 1.5, 1.3, 1.3, 1.0, 1.0, 1.0, 0.7, 0.7, 0.7, 0.7, 0.5,
+                              0.7, 0.7, 0.7, 0.6, 0.6, 0.6};
+        while (gmat.size() < 39)
+            gmat << 0.5;
+        gmat << 0.2 << 0.2 << 0.2 << 0.2;
+        QList<double> free = gmat;
+        const double freeHead[] = {0, 3.1, 3.1, 3.0, 1.0, 1.0, 1.0, 1.0, 0.8, 0.8};
+        for (int p = 0; p < 10; ++p)
+            free[p] = freeHead[p];
+        QTest::newRow("GRE Verbal") << 3 << 0 << gre;
+        QTest::newRow("GRE Math") << 2 << 0 << gre;
+        QTest::newRow("GMAT Verbal") << 1 << 0 << gmat;
+        QTest::newRow("GMAT Quant, later test") << 0 << 0 << gmat;
+        QTest::newRow("GMAT Quant, free test") << 0 << 1 << free;
+    }
+    void stepWeights()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, showbuy);
+        QFETCH(QList<double>, weights);
+        QCOMPARE(weights.size(), 43);
+        Module1 m;
+        m.testkind = kind;
+        m.showbuy = showbuy;
+        fillStepWeights(m);
+        for (int p = 0; p <= 42; ++p)
+            QVERIFY2(m.stepweight[p] == weights[p], qPrintable(QStringLiteral("position %1: %2 instead of %3")
+                                                                    .arg(p)
+                                                                    .arg(m.stepweight[p])
+                                                                    .arg(weights[p])));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTestKinds)
+#include "tst_testkinds.moc"
