@@ -24,6 +24,7 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, doub
     vb::place(b, l, t, w, h);
     vb::setFace(b, faceColour);
     b->setFont(vb::font(QStringLiteral("MS Sans Serif"), 8.25));
+    vb::fitText(b);
     return b;
 }
 
@@ -34,6 +35,7 @@ QRadioButton* option(QWidget* parent, const char* name, const char* caption, dou
     vb::place(o, l, t, w, 495);
     vb::setBack(o, vb::lightGrey);
     o->setFont(vb::font(QStringLiteral("MS Sans Serif"), 8.25));
+    vb::fitText(o);
     return o;
 }
 
@@ -72,10 +74,13 @@ Form1::Form1(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label3->setFont(vb::font(QStringLiteral("MS Sans Serif"), 8.25));
     vb::place(Label3, 120, 3720, 2655, 1095);
+    vb::fitText(Label3);
 
-    high = option(this, "high", "High (>84 Percentile)", 120, 4680, 2055);
-    medium = option(this, "medium", "Medium (50-84 Percentile)", 120, 5040, 2175);
-    low = option(this, "low", "Low Scorer (<50 Percentile)", 120, 5400, 2415);
+    // The options stand 180 twips lower than designed: in the Linux fonts the note above them
+    // needs a sixth line.
+    high = option(this, "high", "High (>84 Percentile)", 120, 4860, 2055);
+    medium = option(this, "medium", "Medium (50-84 Percentile)", 120, 5220, 2175);
+    low = option(this, "low", "Low Scorer (<50 Percentile)", 120, 5580, 2415);
 
     Text2 = new QPlainTextEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
@@ -113,7 +118,7 @@ void Form1::load()
         hintsbutt->hide();
     vb::setText(Text2, longLoadText(m));
     screens_.loadSplash();
-    Label1->setText(introTitle(m.testkind, m.testnumber));
+    vb::setCaption(Label1, introTitle(m.testkind, m.testnumber));
     if (m.testkind == 3 || m.testkind == 4)
         vb::setText(Text2, shortGreText(m));
 }

@@ -18,15 +18,17 @@
 
 namespace {
 
-QLabel* label(QWidget* parent, const char* name, const QString& caption, double l, double t, double w, double h)
+QLabel* label(QWidget* parent, const char* name, const QString& caption, double l, double t, double w, double h,
+              bool wrap = false)
 {
     auto* lb = new QLabel(caption, parent);
     lb->setObjectName(QLatin1String(name));
     lb->setTextFormat(Qt::PlainText);
-    lb->setWordWrap(true);
     lb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lb->setWordWrap(wrap);
     vb::place(lb, l, t, w, h);
     vb::setBack(lb, vb::white);
+    vb::fitText(lb);
     return lb;
 }
 
@@ -72,7 +74,7 @@ FrmSplash::FrmSplash(ScreenSet& screens)
     Picture2->setPixmap(logo(Picture2->size()));
     Picture2->setAccessibleName(QStringLiteral("Velomark Learning logo"));
 
-    Label1 = label(this, "Label1", QStringLiteral("GMAT/GRE CAT (Computer-Adaptive Test)"), 120, 1320, 8775, 615);
+    Label1 = label(this, "Label1", QStringLiteral("GMAT/GRE CAT (Computer-Adaptive Test)"), 120, 1320, 8775, 615, true);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setFont(vb::font(QStringLiteral("Arial"), 17.25));
     vb::setFore(Label1, 0x00800000);
@@ -94,6 +96,7 @@ FrmSplash::FrmSplash(ScreenSet& screens)
         vb::setFace(b, 0x00C0E0FF);
         vb::setFore(b, 0x00000000);
         b->setFont(vb::font(QStringLiteral("MS Sans Serif"), 8.25, i == 0));
+        vb::fitText(b);
         b->hide();
         b->installEventFilter(this);
         grebut[i] = b;
@@ -107,19 +110,20 @@ FrmSplash::FrmSplash(ScreenSet& screens)
     Label2 = label(this, "Label2", QStringLiteral("Press any key to continue"), 3120, 2520, 2535, 255);
     lblPlatform = label(this, "lblPlatform", QStringLiteral("Windows 95/98/2000/NT"), 120, 3600, 4000, 255);
     lblPlatform->setFont(vb::font(QStringLiteral("Arial"), 8.25));
-    lblPlatform->setWordWrap(false);
-    lblPlatform->adjustSize();
+    lblPlatform->adjustSize();  // auto-sized
     Label5 = label(this, "Label5", QStringLiteral("Free GMAT/GRE* test with Test Velomark built-in"), 120, 3840, 3375,
                    255);
     Label3 = label(this, "Label3", QStringLiteral("*GMAT is a registered trademark of GMAC, GRE of ETS"), 120, 4080,
                    6015, 255);
     Label3->setFont(vb::font(QStringLiteral("Arial"), 8.25));
+    vb::fitText(Label3);
     notice = label(this, "notice",
                    QStringLiteral("These practice tests, their questions and the Test Velomark are the property of "
                                   "Velomark Learning. They are licensed for your personal practice only; copying, "
                                   "resale or redistribution is not permitted."),
-                   120, 4320, 8415, 495);
+                   120, 4320, 8415, 495, true);
     notice->setFont(vb::font(QStringLiteral("Arial"), 8.25));
+    vb::fitText(notice);
 
     Timer1.setSingleShot(true);
     Timer1.setTimerType(Qt::PreciseTimer);
@@ -129,7 +133,7 @@ FrmSplash::FrmSplash(ScreenSet& screens)
 void FrmSplash::load()
 {
     const Module1& m = screens_.record();
-    Label1->setText(m.testkind < 2 ? QStringLiteral("GMAT CAT (Computer-Adaptive Test)")
+    vb::setCaption(Label1, m.testkind < 2 ? QStringLiteral("GMAT CAT (Computer-Adaptive Test)")
                                    : QStringLiteral("GRE CAT (Computer-Adaptive Test)"));
     if (m.testnumber > 1)
         resize(width(), twips::toPx(2970));  // later tests: logo, title and prompt only

@@ -102,8 +102,23 @@ QString text(const QPlainTextEdit* box) { return box->property(composedProperty)
 
 void setCaption(QLabel* label, const QString& caption)
 {
-    if (label->text() != caption)
-        label->setText(caption);
+    if (label->text() == caption)
+        return;
+    label->setText(caption);
+    fitText(label);
+}
+
+void fitText(QWidget* w)
+{
+    if (const auto* lb = qobject_cast<QLabel*>(w); lb && lb->wordWrap()) {
+        const int h = lb->heightForWidth(lb->width());
+        if (h > lb->height())
+            w->resize(w->width(), h);
+        return;
+    }
+    const int needed = w->sizeHint().width();
+    if (needed > w->width())
+        w->resize(needed, w->height());
 }
 
 void showMaximised(QWidget* w)

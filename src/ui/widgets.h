@@ -46,6 +46,11 @@ QString displayText(const QString& composed);
 // Sets a label's caption, leaving it alone when unchanged.
 void setCaption(QLabel* label, const QString& caption);
 
+// Grows a label, button or option that its text would overflow: the designed sizes were measured
+// with the Windows fonts, and no word may be cut off. A wrapping label grows downwards, anything
+// else to the right.
+void fitText(QWidget* w);
+
 // Shows a window maximised; without a window manager it still fills the screen.
 void showMaximised(QWidget* w);
 }  // namespace vb
