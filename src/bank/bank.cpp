@@ -1,0 +1,118 @@
+#include "bank.h"
+
+#include "state/module1.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString withCrLf(QString text)
+{
+    text.replace(QLatin1Char('\n'), crlf);
+    return text;
+}
+
+// Makes dst share src's text. Skips the reference-count traffic when it already does, which is
+// every call after the first.
+inline void share(QString& dst, const QString& src)
+{
+    if (dst.constData() != src.constData())
+        dst = src;
+}
+
+}  // namespace
+
+BankContent parseBank(const QByteArray& json)
+{
+    BankContent content;
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (doc.isNull()) {
+        content.error = QStringLiteral("not JSON: %1 at offset %2").arg(parseError.errorString()).arg(parseError.offset);
+        return content;
+    }
+    const QJsonObject root = doc.object();
+    const auto fail = [&content](const QString& why) {
+        content.entries.clear();
+        content.passages.clear();
+        content.error = why;
+        return content;
+    };
+    if (!root.value(QLatin1String("entries")).isArray() || !root.value(QLatin1String("passages")).isObject())
+        return fail(QStringLiteral("needs an \"entries\" array and a \"passages\" object"));
+
+    for (const QJsonValue& v : root.value(QLatin1String("entries")).toArray()) {
+        const QJsonObject o = v.toObject();
+        BankEntry e;
+        e.index = o.value(QLatin1String("index")).toInt(-1);
+        const QString where = QStringLiteral("entry %1: ").arg(e.index);
+        if (e.index < 0 || e.index > bounds::bank)
+            return fail(where + QStringLiteral("index outside the bank"));
+        const QJsonArray choices = o.value(QLatin1String("choices")).toArray();
+        if (choices.size() != 5)
+            return fail(where + QStringLiteral("needs five choices"));
+        for (int c = 0; c < 5; ++c) {
+            if (!choices[c].isString())
+                return fail(where + QStringLiteral("choice %1 is not text").arg(c + 1));
+            e.choices[c] = withCrLf(choices[c].toString());
+        }
+        const QString answer = o.value(QLatin1String("answer")).toString();
+        if (answer.size() != 1 || answer[0] < QLatin1Char('A') || answer[0] > QLatin1Char('E'))
+            return fail(where + QStringLiteral("the answer must be one letter A to E"));
+        e.answer = answer[0].unicode() - 'A' + 1;
+        if (!o.value(QLatin1String("stem")).isString() || !o.value(QLatin1String("explanation")).isString())
+            return fail(where + QStringLiteral("needs a stem and an explanation"));
+        e.stem = withCrLf(o.value(QLatin1String("stem")).toString());
+        e.explanation = withCrLf(o.value(QLatin1String("explanation")).toString());
+        content.entries.push_back(std::move(e));
+    }
+
+    const QJsonObject passages = root.value(QLatin1String("passages")).toObject();
+    for (auto it = passages.begin(); it != passages.end(); ++it) {
+        bool ok = false;
+        const int number = it.key().toInt(&ok);
+        if (!ok || number < 0 || number > bounds::passages)
+            return fail(QStringLiteral("passage \"%1\": not a passage number").arg(it.key()));
+        QStringList paragraphs;
+        for (const QJsonValue& p : it.value().toArray())
+            paragraphs << withCrLf(p.toString());
+        if (paragraphs.isEmpty())
+            return fail(QStringLiteral("passage %1: no paragraphs").arg(number));
+        content.passages.push_back({number, paragraphs.join(crlf)});
+    }
+    return content;
+}
+
+const BankContent& bankContent()
+{
+    static const BankContent content = [] {
+        QFile file(QStringLiteral(":/bank/content.json"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            BankContent missing;
+            missing.error = QStringLiteral("the question bank is missing from the program");
+            return missing;
+        }
+        return parseBank(file.readAll());
+    }();
+    return content;
+}
+
+void loadbank(Module1& m)
+{
+    const BankContent& content = bankContent();
+    for (const BankEntry& e : content.entries) {
+        share(m.qtext[e.index], e.stem);
+        share(m.choicea[e.index], e.choices[0]);
+        share(m.choiceb[e.index], e.choices[1]);
+        share(m.choicec[e.index], e.choices[2]);
+        share(m.choiced[e.index], e.choices[3]);
+        share(m.choicee[e.index], e.choices[4]);
+        m.rightans[e.index] = e.answer;
+        share(m.explain[e.index], e.explanation);
+    }
+    for (const BankPassage& p : content.passages)
+        share(m.passage[p.number], p.text);
+}

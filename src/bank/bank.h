@@ -1,0 +1,42 @@
+#pragma once
+// The question bank: this build's fixed test content and loadbank, which writes it into the
+// record's bank tables. The content is a JSON file compiled into the program; it is parsed once,
+// the first time it is needed, so every later loadbank only copies shared strings.
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+struct Module1;
+
+struct BankEntry {
+    int index = 0;                 // tier offset + position
+    QString stem;                  // line breaks as CR LF
+    std::array<QString, 5> choices;
+    int answer = 0;                // 1..5 for A..E
+    QString explanation;
+};
+
+struct BankPassage {
+    int number = 0;                // the first position of its group
+    QString text;                  // paragraphs separated by one CR LF
+};
+
+struct BankContent {
+    std::vector<BankEntry> entries;
+    std::vector<BankPassage> passages;
+    QString error;                 // empty when the content was read completely
+};
+
+// Reads content of the shape {"entries": [{index, stem, choices[5], answer "A".."E",
+// explanation}], "passages": {"8": [paragraph, ...]}}. Texts use \n for line breaks.
+BankContent parseBank(const QByteArray& json);
+
+// The build's content, parsed on first use.
+const BankContent& bankContent();
+
+// Writes every filled entry and passage into the record, overwriting what is there and leaving
+// every other element as it is. Every call writes the same values.
+void loadbank(Module1& m);
