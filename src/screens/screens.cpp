@@ -2,6 +2,7 @@
 
 #include "form1.h"
 #include "form2.h"
+#include "form3.h"
 #include "frmsplash.h"
 #include "ui/widgets.h"
 
@@ -48,7 +49,17 @@ void ScreenSet::showIntroduction()
 
 void ScreenSet::showTestScreen()
 {
-    if (!form2_)
+    if (!form2_) {
         form2_ = std::make_unique<Form2>(*this);
+        form2_->load();
+    }
     vb::showMaximised(form2_.get());
+    form2_->tick();  // the first question shows at once
+}
+
+void ScreenSet::showAnswerPage()
+{
+    if (!form3_)
+        form3_ = std::make_unique<Form3>(*this);
+    vb::showMaximised(form3_.get());
 }

@@ -11,6 +11,7 @@ struct Module1;
 class Platform;
 class Form1;
 class Form2;
+class Form3;
 class FrmSplash;
 
 class ScreenSet {
@@ -25,6 +26,7 @@ public:
     void endSplash();  // the splash is over: show the introduction screen, unload the splash
     void showIntroduction();
     void showTestScreen();
+    void showAnswerPage();
 
     Module1& record() { return record_; }
     Platform& platform() { return platform_; }
@@ -33,6 +35,7 @@ public:
     Form1* form1() const { return form1_.get(); }
     FrmSplash* splash() const { return splash_; }
     Form2* form2() const { return form2_.get(); }
+    Form3* form3() const { return form3_.get(); }
 
 private:
     Module1& record_;
@@ -40,6 +43,7 @@ private:
     BuildConfig config_;
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<Form2> form2_;
+    std::unique_ptr<Form3> form3_;
     FrmSplash* splash_ = nullptr;  // deletes itself when unloaded
     bool introductionShown_ = false;
 };

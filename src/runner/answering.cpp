@@ -1,0 +1,65 @@
+#include "answering.h"
+
+#include "state/module1.h"
+
+#include <cmath>
+
+void chooseAnswer(Module1& m, int v)
+{
+    m.yourans[m.qnum] = v;
+    m.nextpresses = 0;
+}
+
+int tierOffset(double ability, int qcount, int showbuy)
+{
+    if (showbuy == 1) {
+        if (ability < 24)
+            return 0;
+        if (ability < 31)
+            return qcount;
+        if (ability < 40)
+            return 2 * qcount;
+        return 3 * qcount;
+    }
+    if (ability < 25)
+        return 0;
+    if (ability < 34.2)
+        return qcount;
+    return 2 * qcount;
+}
+
+NextOutcome pressNext(Module1& m)
+{
+    const int q = m.qnum;
+    if (m.running != 1 || num(m.yourans[q]) == 0)
+        return NextOutcome::NeedChoice;
+    m.nextpresses += 1;
+    if (m.nextpresses == 1)
+        return NextOutcome::Armed;
+    m.nextpresses = 0;
+
+    // Time taken, in whole seconds; the first question counts from the start of the section.
+    const int stamp = static_cast<int>(std::floor(m.elapsed));
+    m.answerstamp[q] = stamp;
+    const int secs = stamp - num(m.answerstamp[q - 1]);
+    m.qseconds[q] = secs;
+    const int minutes = static_cast<int>(std::floor(secs / 60.0));
+    m.tminutes[q] = minutes;
+    m.tseconds[q] = secs - 60 * minutes;
+
+    // Time used over time allotted, cut to whole tenths. Tenths / 10.0 is the double nearest the
+    // decimal, so 14 tenths are stored and written back as 1.4.
+    const int allotted = m.paceschedule[q] - m.paceschedule[q - 1];
+    const double tenths = std::floor((10.0 * secs) / allotted);
+    m.tpratio[q] = tenths < 0 ? 0.0 : tenths / 10.0;
+
+    const bool right = m.rightans[num(m.askedindex[q])] == num(m.yourans[q]);
+    m.qnum = q + 1;
+    m.ability += right ? m.stepweight[m.qnum] : -m.stepweight[m.qnum];
+
+    const bool finished = m.qnum > m.qcount;
+    if (finished)
+        m.running = 0;
+    m.bankoffset = tierOffset(m.ability, m.qcount, m.showbuy);
+    return finished ? NextOutcome::Finished : NextOutcome::Confirmed;
+}

@@ -1,0 +1,168 @@
+#include "layout.h"
+
+#include "state/module1.h"
+#include "state/numtext.h"
+
+namespace {
+
+struct Group {
+    int first, last;
+};
+constexpr Group verbalGroups[] = {{8, 10}, {12, 15}, {22, 25}};                 // kind 3
+constexpr Group readingGroups[] = {{2, 4}, {12, 15}, {22, 25}, {32, 34}};       // kinds 1 and 4
+
+// The rules of the reading kinds (1, 3, 4) differ only in these numbers.
+struct ReadingLayout {
+    TwipsRect question;
+    double circleLeft, boxLeft, boxWidth;
+};
+constexpr ReadingLayout groupLayout{{4450, 450, 4900, 2300}, 4450, 4810, 4500};
+constexpr ReadingLayout narrowLayout{{980, 450, 7485, 2235}, 980, 1300, 8000};
+constexpr ReadingLayout wideLayout{{1080, 480, 7485, 2230}, 1080, 1400, 8000};
+
+constexpr std::array<double, 5> narrowButtons{1180, 2620, 4060, 5500, 6940};
+constexpr std::array<double, 5> wideButtons{2380, 3820, 5260, 6700, 8140};
+
+void apply(TestScreen& s, const ReadingLayout& l)
+{
+    s.questiontext = l.question;
+    for (int c = 0; c < 5; ++c) {
+        s.circles[c].left = l.circleLeft;
+        s.answers[c].left = l.boxLeft;
+        s.answers[c].width = l.boxWidth;
+    }
+}
+
+QString groupHeading(const Group& g)
+{
+    return QStringLiteral("Questions %1 - %2").arg(g.first).arg(g.last);
+}
+
+const Group* findGroup(int testkind, int position)
+{
+    const auto search = [position](const auto& groups) -> const Group* {
+        for (const Group& g : groups)
+            if (position >= g.first && position <= g.last)
+                return &g;
+        return nullptr;
+    };
+    if (testkind == 3)
+        return search(verbalGroups);
+    if (testkind == 1 || testkind == 4)
+        return search(readingGroups);
+    return nullptr;
+}
+
+void layoutReading(const Module1& m, TestScreen& s, bool narrow)
+{
+    if (const Group* g = findGroup(m.testkind, m.qnum)) {
+        QString heading;
+        if (m.testkind == 4)
+            heading = groupHeading(*g) + m.parabreak + m.parabreak;
+        else if (m.testkind == 1 && narrow && g->first == 2)
+            heading = groupHeading(*g) + m.parabreak;
+        s.rcboxVisible = true;
+        s.rcbox = heading + m.passage[g->first];
+        ReadingLayout l = groupLayout;
+        if (m.testkind == 1 && !narrow)
+            l.question.width = 5000;
+        apply(s, l);
+    } else {
+        s.rcboxVisible = false;
+        s.rcbox = m.passage[2];
+        apply(s, narrow || m.testkind == 4 ? narrowLayout : wideLayout);
+    }
+    s.buttonLeft = narrow ? narrowButtons : wideButtons;
+}
+
+void layoutMath(const Module1& m, TestScreen& s, bool narrow)
+{
+    const int q = m.qnum;
+    if (q == 2 || q == 9) {
+        // These positions carry figures; they keep the previous layout but for these settings.
+        s.rcboxVisible = false;
+        const bool tall = m.testnumber == 1 || (q == 2 && m.testnumber == 2);
+        if (m.testnumber == 1 || m.testnumber == 2 || m.testnumber == 5) {
+            s.questiontext.top = tall ? 1400 : 600;
+            s.questiontext.height = tall ? 1300 : 2100;
+        }
+        const quint32 green = 0x00C0FFC0;
+        if (q == 2 && m.testnumber == 1) {
+            s.shape1Visible = s.shape2Visible = true;
+            if (m.testkind == 0 && narrow && m.bankoffset == 0)
+                s.shape1Fill = green;
+            if (((m.testkind == 0 && !narrow) || (m.testkind == 2 && narrow)) && m.bankoffset == m.qcount)
+                s.shape1Fill = s.shape2Fill = green;
+        } else if (m.testnumber == 2) {
+            s.shape1Visible = true;
+        } else if (m.testnumber == 5) {
+            s.shape2Visible = false;
+        } else if (q == 9 && m.testnumber == 1) {
+            s.pictureVisible = true;
+            if (narrow)
+                s.shape1Visible = s.shape2Visible = true;
+        }
+        return;
+    }
+    s.pictureVisible = s.shape1Visible = s.shape2Visible = false;
+    if (narrow)
+        s.rcboxVisible = false;
+    s.rcbox = m.passage[2];
+    s.questiontext = {narrow ? 1100.0 : 2280.0, 600, 7100, 2100};
+    if (narrow)
+        s.questiontext2 = {1100, 600, 7100, 2100};
+    constexpr double tops[5] = {2780, 3400, 4000, 4600, 5200};
+    for (int c = 0; c < 5; ++c) {
+        s.circles[c].left = narrow ? 1300 : 2500;
+        s.circles[c].top = tops[c];
+        s.answers[c].left = narrow ? 1640 : 2840;
+        s.answers[c].width = !narrow && c == 2 ? 7500 : 7000;
+        s.answers[c].top = tops[c];
+    }
+    s.buttonLeft = narrow ? narrowButtons : wideButtons;
+}
+
+}  // namespace
+
+int passageGroup(int testkind, int position)
+{
+    const Group* g = findGroup(testkind, position);
+    return g ? g->first : 0;
+}
+
+void loadTestScreen(Module1& m, TestScreen& s)
+{
+    if (m.testkind == 1 || m.testkind == 3 || m.testkind == 4) {
+        m.parabreak = crlf;
+        s.answerPoints = 8;
+    }
+    if (m.screenwidth >= narrowBelowTwips) {
+        s.shapeLeft = 5140;
+    } else {
+        s.answersBold = false;
+        s.questionBold = false;
+        s.answerPoints = 6;
+    }
+}
+
+void displayQuestion(const Module1& m, TestScreen& s)
+{
+    const int i = m.bankoffset + m.qnum;
+    const bool narrow = m.screenwidth < narrowBelowTwips;
+    if (m.testkind == 2) {
+        const bool second = m.qnum % 8 == 0;
+        s.questiontext2Visible = second;
+        s.circleEVisible = !second;
+        if (second)
+            s.questiontext2Text = m.qtext[i];
+    }
+    if (m.testkind == 0 || m.testkind == 2)
+        layoutMath(m, s, narrow);
+    else
+        layoutReading(m, s, narrow);
+
+    s.sectionname = m.sectname;
+    s.questnum = QStringLiteral("Question") + str(m.qnum) + QStringLiteral(" of ") + str(m.qcount);
+    s.questionText = m.qtext[i];
+    s.answerTexts = {m.choicea[i], m.choiceb[i], m.choicec[i], m.choiced[i], m.choicee[i]};
+}

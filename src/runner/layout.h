@@ -1,0 +1,71 @@
+#pragma once
+// The test screen's layout: where the question, the answer circles and boxes, the passage box
+// and the buttons stand for each test kind, position, test number and screen width, and what
+// they show. The state here is what the screen's controls hold; the display step changes only
+// what a rule names, so everything else keeps its design value or the value of an earlier tick.
+
+#include <QString>
+
+#include <array>
+
+struct Module1;
+
+struct TwipsRect {
+    double left, top, width, height;
+    bool operator==(const TwipsRect&) const = default;
+};
+
+struct TestScreen {
+    // Places in twips.
+    TwipsRect questiontext{1800, 1560, 8205, 975};
+    TwipsRect questiontext2{1920, 600, 7695, 1815};
+    std::array<TwipsRect, 5> circles{{{1200, 2900, 255, 255},
+                                      {1200, 3500, 255, 255},
+                                      {1200, 4100, 255, 255},
+                                      {1200, 4700, 255, 255},
+                                      {1200, 5300, 255, 255}}};
+    std::array<TwipsRect, 5> answers{{{1560, 2880, 8775, 600},
+                                      {1560, 3480, 8775, 600},
+                                      {1560, 4080, 8775, 600},
+                                      {1560, 4680, 8775, 600},
+                                      {1320, 5280, 9015, 840}}};
+    // Next Question, Pause, Quit, End Section, Help.
+    std::array<double, 5> buttonLeft{2040, 3480, 4920, 6360, 7800};
+    double shapeLeft = 4140;  // Shape1 and Shape2
+
+    // Visibility.
+    bool rcboxVisible = false;
+    bool questiontext2Visible = false;
+    bool circleEVisible = true;
+    bool shape1Visible = false;
+    bool shape2Visible = false;
+    bool pictureVisible = false;
+    quint32 shape1Fill = 0x00FF8080;
+    quint32 shape2Fill = 0x00FF8080;
+
+    // Fonts set at load.
+    double answerPoints = 8.25;
+    bool answersBold = true;
+    bool questionBold = true;
+
+    // Texts.
+    QString rcbox;
+    QString questiontext2Text;
+    QString sectionname = QStringLiteral("Section name");
+    QString questnum = QStringLiteral("Question#");
+    QString questionText;
+    std::array<QString, 5> answerTexts;
+
+    bool operator==(const TestScreen&) const = default;
+};
+
+inline constexpr double narrowBelowTwips = 12000;
+
+// The test screen's Load: the paragraph separator and the fonts and shapes by kind and width.
+void loadTestScreen(Module1& m, TestScreen& s);
+
+// The display step of a running tick: lays out and fills in the current question.
+void displayQuestion(const Module1& m, TestScreen& s);
+
+// The first position of the passage group a position belongs to, or 0.
+int passageGroup(int testkind, int position);

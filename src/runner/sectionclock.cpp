@@ -1,0 +1,99 @@
+#include "sectionclock.h"
+
+#include "state/module1.h"
+#include "state/numtext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Pace entries are read at pacenum - 1 and pacenum; keep both inside the table.
+int paceEntry(const Module1& m, int k)
+{
+    return m.paceschedule[std::clamp(k, 0, bounds::pace)];
+}
+
+}  // namespace
+
+QString timeLeftCaption(int minsleft, int secspart)
+{
+    if (minsleft >= 5)
+        return str(minsleft) + QStringLiteral(": 00");  // whole minutes until the last five
+    if (secspart % 2 == 0)
+        return QStringLiteral(" ");  // the clock blinks: even seconds show a blank
+    if (secspart < 10)
+        return str(minsleft) + QStringLiteral(": 0") + str(secspart);
+    return str(minsleft) + QLatin1Char(':') + str(secspart);
+}
+
+TickResult runningTick(Module1& m, double now)
+{
+    m.askedindex[m.qnum] = m.bankoffset + m.qnum;
+    if (m.starttime == 0)
+        m.starttime = now;
+    m.elapsed = now - m.starttime;
+    m.secsleft = static_cast<int>(std::floor(m.sectionsecs - m.elapsed));
+    m.minsleft = static_cast<int>(std::floor(m.secsleft / 60.0));
+    m.secspart = m.secsleft - 60 * m.minsleft;
+
+    TickResult r;
+    r.timeLeft = timeLeftCaption(m.minsleft, m.secspart);
+    r.expired = m.secsleft < 2;
+
+    const double from = paceEntry(m, m.pacenum - 1);
+    const double to = paceEntry(m, m.pacenum);
+    m.pacetenths = static_cast<int>(std::floor(10 * ((m.elapsed - from) / (to - from))));
+    if (m.pacetenths == 10)
+        m.pacetenths = 9;
+    if (m.elapsed > to)
+        m.pacenum += 1;
+    r.pace = str(m.pacenum) + QStringLiteral(" .") + str(m.pacetenths);
+
+    r.showStartLabel = !(m.elapsed > 20);
+    m.newline = crlf;
+    return r;
+}
+
+QString pausedCaption(double t1, double t2)
+{
+    // Single precision, as the readings once were; blank only on an exactly even second.
+    const float half = static_cast<float>(t2) / 2;
+    return half == std::floor(static_cast<float>(t1) / 2) ? QStringLiteral(" ") : QStringLiteral("test is paused");
+}
+
+double nextVisibleChange(const Module1& m)
+{
+    const double e = m.elapsed;
+    // Every change below happens when elapsed passes a boundary b (the tests are "greater than"
+    // or a floor), so the first tick that shows it is any tick after b.
+    double next = m.sectionsecs - m.secsleft;  // the time left drops by a second
+    if (e <= 20)
+        next = std::min(next, 20.0);  // the start label goes
+    const double from = paceEntry(m, m.pacenum - 1);
+    const double to = paceEntry(m, m.pacenum);
+    if (to > from) {
+        // Right after the pace advanced, the caption still shows the old step's tenths; the
+        // very next tick shows the new step's.
+        const int tenthsNow = static_cast<int>(std::floor(10 * (e - from) / (to - from)));
+        if (tenthsNow != m.pacetenths && !(tenthsNow == 10 && m.pacetenths == 9))
+            return e;
+        // The next tenth of the current pace step, or the step's end.
+        const double tenth = from + (to - from) * (std::floor(10 * (e - from) / (to - from)) + 1) / 10;
+        next = std::min(next, tenth);
+        next = std::min(next, to);
+    }
+    return std::max(next, e);
+}
+
+void beginInterval(Module1& m, double now)
+{
+    m.running = 0;
+    m.pausestart = now;
+}
+
+void endInterval(Module1& m, double now)
+{
+    m.running = 1;
+    m.starttime += now - m.pausestart;
+}

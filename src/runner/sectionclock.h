@@ -1,0 +1,33 @@
+#pragma once
+// The section clock: the running tick's bookkeeping (time left, expiry, Test Velomark pace,
+// start label, the question asked) and the pause and help intervals. Plain code over the record,
+// driven by readings of the seam's monotonic clock.
+
+#include <QString>
+
+struct Module1;
+
+struct TickResult {
+    QString timeLeft;     // caption of TIMELEFT
+    QString pace;         // caption of pace
+    bool showStartLabel;  // false once 20 s have passed; nothing shows it again
+    bool expired;         // less than 2 s left: the section ends
+};
+
+// One running tick at clock reading `now`: records the asked index, takes the start on the first
+// tick, computes elapsed, the time left and the pace, and advances the pace by at most one step.
+TickResult runningTick(Module1& m, double now);
+
+// Caption of the pause label while the clock is stopped, from two clock readings.
+QString pausedCaption(double t1, double t2);
+
+QString timeLeftCaption(int minsleft, int secspart);
+
+// The elapsed time, after the tick that produced the record's state, at which the next tick
+// would change something the student sees (a caption, the pace step, the start label, expiry).
+// Ticks in between change nothing, so a screen may sleep until then.
+double nextVisibleChange(const Module1& m);
+
+// Pause and help stop the clock; the interval is excluded from elapsed when they end.
+void beginInterval(Module1& m, double now);
+void endInterval(Module1& m, double now);
