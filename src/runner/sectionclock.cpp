@@ -67,7 +67,8 @@ double nextVisibleChange(const Module1& m)
     const double e = m.elapsed;
     // Every change below happens when elapsed passes a boundary b (the tests are "greater than"
     // or a floor), so the first tick that shows it is any tick after b.
-    double next = m.sectionsecs - m.secsleft;  // the time left drops by a second
+    // The time left drops by a second; above the last five minutes only whole minutes show.
+    double next = m.minsleft >= 5 ? m.sectionsecs - 60.0 * m.minsleft : m.sectionsecs - m.secsleft;
     if (e <= 20)
         next = std::min(next, 20.0);  // the start label goes
     const double from = paceEntry(m, m.pacenum - 1);

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(SkillLevel)
+
 namespace {
 constexpr double start = 1000;  // clock reading of the first running tick
 
@@ -154,6 +156,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(SkillLevel)
 QTEST_GUILESS_MAIN(TestSectionClock)
 #include "tst_sectionclock.moc"

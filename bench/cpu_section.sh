@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# CPU use of the real program under Xvfb: 30 s idle on the introduction screen, then 30 s of a
+# running section. Reads the kernel's per-thread CPU time (ns) and wake-ups (context switches).
+#   bench/cpu_section.sh [build/catpractice] [seconds]
+set -euo pipefail
+prog=${1:-build/catpractice}
+secs=${2:-30}
+for t in Xvfb xdotool; do command -v $t >/dev/null || { echo "needs $t"; exit 2; }; done
+d=:$(( 300 + RANDOM % 100 ))
+Xvfb $d -screen 0 1280x1024x24 -nolisten tcp -dpi 96 >/dev/null 2>&1 & xp=$!
+home=$(mktemp -d)
+trap 'kill $pp $xp 2>/dev/null; rm -rf "$home"' EXIT
+sleep 0.5
+DISPLAY=$d HOME=$home XDG_RUNTIME_DIR=$home "$prog" >"$home/log" 2>&1 & pp=$!
+sleep 1.5
+
+# The GUI thread's CPU time in ns and its wake-ups (context switches); the whole process's CPU
+# time in clock ticks (coarser, but it keeps the time of threads that have ended).
+cpu_ns() { awk '{print $1}' /proc/$pp/task/$pp/schedstat; }
+wakeups() { awk '/_ctxt_switches/ {s += $2} END {print s}' /proc/$pp/task/$pp/status; }
+proc_ticks() { awk '{print $14 + $15}' /proc/$pp/stat; }
+measure() {  # label
+  local c0 w0 p0 c1 w1 p1
+  c0=$(cpu_ns); w0=$(wakeups); p0=$(proc_ticks); sleep "$secs"; c1=$(cpu_ns); w1=$(wakeups); p1=$(proc_ticks)
+  awk -v l="$1" -v c=$((c1 - c0)) -v w=$((w1 - w0)) -v p=$((p1 - p0)) -v s="$secs" -v hz="$(getconf CLK_TCK)" \
+    'BEGIN {printf "%-28s GUI thread %6.3f %% of one core, %5.1f wake-ups/s; whole process %5.2f %%\n",
+            l, c / (s * 1e7), w / s, 100 * p / (hz * s)}'
+}
+
+w=$(DISPLAY=$d xdotool search --onlyvisible --pid $pp | tail -n 1)
+DISPLAY=$d xdotool windowfocus --sync "$w" key space   # end the splash
+sleep 1
+measure "introduction screen, idle:"
+DISPLAY=$d xdotool mousemove 76 176 click 1              # Press to Start
+sleep 1
+measure "section running:"
