@@ -108,6 +108,7 @@ Form1::Form1(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
     connect(medium, &QRadioButton::clicked, this, [this] { applyLevel(SkillLevel::Medium); });
     connect(low, &QRadioButton::clicked, this, [this] { applyLevel(SkillLevel::Low); });
     connect(Command4, &QPushButton::clicked, this, &Form1::pressToStart);
+    connect(Command1, &QPushButton::clicked, this, [this] { screens_.reviewPriorTest(); });
 }
 
 void Form1::load()

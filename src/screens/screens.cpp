@@ -3,11 +3,14 @@
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
+#include "form4.h"
+#include "results/savedtest.h"
+#include "ui/platform.h"
 #include "frmsplash.h"
 #include "ui/widgets.h"
 
 ScreenSet::ScreenSet(Module1& record, Platform& platform, BuildConfig config)
-    : record_(record), platform_(platform), config_(config)
+    : savePath(savedTestPath()), record_(record), platform_(platform), config_(config)
 {
 }
 
@@ -59,7 +62,33 @@ void ScreenSet::showTestScreen()
 
 void ScreenSet::showAnswerPage()
 {
-    if (!form3_)
+    if (!form3_) {
         form3_ = std::make_unique<Form3>(*this);
+        form3_->load();
+    }
     vb::showMaximised(form3_.get());
+}
+
+void ScreenSet::showPrintScreen()
+{
+    if (!form4_) {
+        form4_ = std::make_unique<Form4>(*this);
+        form4_->load();
+    }
+    vb::showMaximised(form4_.get());
+}
+
+void ScreenSet::reviewPriorTest()
+{
+    if (platform_.msgBox(form1_.get(), QStringLiteral("Have you saved a test? Do not press 'yes' if you have not saved a test!"),
+                         msgbox::YesNoQuestion, QStringLiteral("Continue?")) != msgbox::Yes)
+        return;
+    QString error;
+    if (!reviewSavedTest(record_, savePath, &error)) {
+        // The introduction stays, and the record is as it was.
+        platform_.msgBox(form1_.get(), error, msgbox::OkInfo, QStringLiteral("Review Prior Test"));
+        return;
+    }
+    form1_->hide();
+    showAnswerPage();
 }

@@ -5,6 +5,8 @@
 
 #include "state/startup.h"
 
+#include <QString>
+
 #include <memory>
 
 struct Module1;
@@ -12,6 +14,7 @@ class Platform;
 class Form1;
 class Form2;
 class Form3;
+class Form4;
 class FrmSplash;
 
 class ScreenSet {
@@ -27,6 +30,11 @@ public:
     void showIntroduction();
     void showTestScreen();
     void showAnswerPage();
+    void showPrintScreen();
+    void reviewPriorTest();
+
+    // Where Save Test writes and Review Prior Test reads.
+    QString savePath;
 
     Module1& record() { return record_; }
     Platform& platform() { return platform_; }
@@ -36,6 +44,7 @@ public:
     FrmSplash* splash() const { return splash_; }
     Form2* form2() const { return form2_.get(); }
     Form3* form3() const { return form3_.get(); }
+    Form4* form4() const { return form4_.get(); }
 
 private:
     Module1& record_;
@@ -44,6 +53,7 @@ private:
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form3> form3_;
+    std::unique_ptr<Form4> form4_;
     FrmSplash* splash_ = nullptr;  // deletes itself when unloaded
     bool introductionShown_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPushButton>
 #include <QString>
 
 class QAbstractButton;
@@ -53,4 +54,13 @@ void fitText(QWidget* w);
 
 // Shows a window maximised; without a window manager it still fills the screen.
 void showMaximised(QWidget* w);
+
+// A button whose caption wraps onto several lines when it is narrower than its text.
+class WrapButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
 }  // namespace vb

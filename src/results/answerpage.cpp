@@ -1,0 +1,165 @@
+#include "answerpage.h"
+
+#include "state/maker.h"
+#include "state/module1.h"
+#include "state/numtext.h"
+#include "state/testkinds.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::array<int, 61> percentiles = {
+    0,  1,  1,  1,  1,  1,  1,  1,  2,  2,  3,  4,  4,  5,  6,  7,  9,  11, 13, 15, 17,
+    19, 23, 26, 30, 33, 35, 38, 43, 47, 50, 57, 58, 59, 64, 67, 73, 76, 78, 81, 83,
+    85, 87, 90, 91, 92, 94, 95, 96, 97, 97, 98, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+constexpr std::array<int, 61> greMathPercentiles = {
+    0,  1,  1,  1,  1,  1,  1,  1,  2,  2,  3,  4,  5,  6,  7,  8,  9,  10, 13, 14, 16,
+    18, 22, 24, 26, 27, 28, 32, 35, 37, 40, 42, 45, 48, 50, 54, 57, 59, 61, 63, 66,
+    68, 72, 73, 74, 76, 78, 80, 84, 86, 89, 90, 92, 94, 94, 97, 97, 97, 97, 97, 97};
+
+QString s(const char* text) { return QString::fromLatin1(text); }
+
+}  // namespace
+
+QString answerLetter(int value)
+{
+    return value >= 1 && value <= 5 ? QString(QChar('A' + value - 1)) : QString();
+}
+
+QString timeText(const std::optional<int>& minutes, const std::optional<int>& seconds,
+                 const std::optional<double>& ratio)
+{
+    // Empty values join as nothing and compare as 0, so a position never reached reads ":0   ".
+    return numText(minutes) + QLatin1Char(':') + (num(seconds) < 10 ? QStringLiteral("0") : QString()) +
+           numText(seconds) + QStringLiteral("   ") + numText(ratio);
+}
+
+int rowsShown(int testkind)
+{
+    return kindParams(testkind).qcount;
+}
+
+int answerGroup(int position)
+{
+    switch (position) {
+    case 2: case 3: case 4: case 12: case 13: case 14: case 15: case 22: case 23: case 24: case 32: case 33: case 34:
+        return 2;
+    case 8: case 9: case 10: case 18: case 19: case 20: case 28: case 29: case 30: case 38: case 39: case 40:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+int sectionScore(int testkind, double ability, int qcount, int qnum, int correct)
+{
+    const int answered = qcount - (qcount - (qnum - 1));
+    // The floor, not a truncation: the raw score can be negative.
+    const int raw = static_cast<int>(std::floor(ability * answered / qcount));
+    int score = raw > 59.9 ? 60 : raw > 52 ? raw - 4 : raw - 5;
+    if (testkind > 1 && score < 45)
+        score += 3;
+    if (testkind == 0 && correct >= 34 && correct <= 37)
+        score = 60 - (37 - correct);
+    return score < 1 ? 1 : score;
+}
+
+int percentileOf(int testkind, int sectscore)
+{
+    const int k = std::clamp(sectscore, 0, 60);
+    return testkind == 2 ? greMathPercentiles[k] : percentiles[k];
+}
+
+AnswerPage buildAnswerPage(Module1& m)
+{
+    m.parabreak = crlf;
+    m.newline = crlf;
+    AnswerPage page;
+    const int qcount = std::min(m.qcount, bounds::results);
+    for (int i = 1; i <= qcount; ++i) {
+        const QString yours = answerLetter(num(m.yourans[i]));
+        if (!yours.isEmpty())
+            m.yourletter[i] = yours;
+        const QString right = answerLetter(m.rightans[num(m.askedindex[i])]);
+        if (!right.isEmpty())
+            m.rightletter[i] = right;
+    }
+    const int shown = rowsShown(m.testkind);
+    for (int i = 1; i <= shown; ++i) {
+        PageRow& row = page.rows[i];
+        row.shown = true;
+        row.right = m.rightletter[i];
+        row.yours = m.yourletter[i];
+        row.time = timeText(m.tminutes[i], m.tseconds[i], m.tpratio[i]);
+        row.slow = num(m.tpratio[i]) > 2;
+    }
+    for (int i = 1; i <= qcount; ++i) {
+        const int index = num(m.askedindex[i]);
+        if (num(m.yourans[i]) != m.rightans[index]) {
+            page.rows[i].wrong = true;
+        } else if (index > 0) {
+            int& counter = answerGroup(i) == 1 ? m.rightgroup1 : answerGroup(i) == 2 ? m.rightgroup2 : m.rightgroup3;
+            counter += 1;
+        }
+    }
+    page.correct = m.rightgroup1 + m.rightgroup2 + m.rightgroup3;
+    page.groupText = s("Reading Comp: ") + str(m.rightgroup2) + s(" of 14\n\rGrammar: ") + str(m.rightgroup3) +
+                     s(" of 12\n\rReasoning: ") + str(m.rightgroup1) + s(" of 15");
+    m.sectscore = sectionScore(m.testkind, m.ability, m.qcount, m.qnum, page.correct);
+    for (int k = 1; k <= 60; ++k)
+        m.percentile[k] = percentileOf(m.testkind, k);
+    page.shownScore = m.testkind > 1 ? 200 + 10 * m.sectscore : m.sectscore;
+    page.scoreText = s("SECTION SCORE: ") + str(page.shownScore) + crlf + s("Percentile: ") +
+                     str(m.percentile[m.sectscore]) + s("%") + crlf + s("Out of ") + str(m.qcount) + s(", ") +
+                     str(page.correct) + s(" correct");
+    return page;
+}
+
+QString answerPageHelp(const Module1& m, HelpVariant variant)
+{
+    const QString pb = m.parabreak;
+    const bool load = variant == HelpVariant::Load;
+    const QString indent = QStringLiteral("     ");
+    QString t;
+    t += s("PRESS 'CLEAR HELP' to close this display") + pb;
+    t += s("This answer/explanation page will allow you to conveniently see your full diagnostic on a single screen. "
+           "This makes it easier to analyze your test performance and navigate the questions.") + pb + pb;
+    t += s("COLUMN #") + pb + s("This is the question number.") + pb + pb;
+    t += s("COLUMN Yr: your answer") + pb +
+         s("This is the answer you have given. If it is incorrect, it is shown in red.") + pb + pb;
+    t += s("COLUMN Ri: right answer") + pb + s("This is the correct answer to the question.") + pb + pb;
+    t += s("COLUMN Ti: time elapsed") + pb + s("This is the amount of time you spent on the given question.") + pb + pb;
+    t += s("COLUMN TP: Test Velomark Analysis (patent-pending)") + pb;
+    t += indent +
+         (load ? s("The TP value is the time you spent on the question in terms of the time allocated to it. ")
+               : s("The TP value is the time you spent on the question as a fraction of the time allocated to it. ")) +
+         s("The ideal time is not the same for every question: the adaptive format values the early questions much "
+           "more than the later ones, so the early questions are given more time and the later ones less. ") +
+         (load ? s("To learn how the adaptive GMAT and GRE work, see %1 and %2.")
+               : s("How the adaptive GMAT and GRE tests work is explained at %1 and %2."))
+             .arg(s(makerGmatPage), s(makerGrePage)) +
+         pb;
+    t += indent +
+         (load ? s("Low scorers (below the 50th percentile) should get the early, valuable questions right and then "
+                   "hurry through the rest, to avoid the steep penalty for not finishing. ")
+               : s("If you score below the 50th percentile, your best plan is to answer the early, valuable "
+                   "questions correctly and then move quickly through the rest, since not finishing is heavily "
+                   "penalized. ")) +
+         s("The Velomark therefore gives low scorers more time early and much less later. Higher skill levels have "
+           "a flatter time distribution: they should attempt every question while still focusing on the early "
+           "ones.") +
+         pb;
+    t += indent +
+         (load ? s("A question on which you spent more than double the allotted time is shown in blue. ")
+               : s("Any question that took more than twice its allotted time is shown in blue. ")) +
+         s("Pacing, pacing strategy and the Velomark watch are explained at %1 (for the GRE, at %2). The first "
+           "question of a reading comprehension passage tends to take more than its allotted time.")
+             .arg(s(makerVelomarkPage), s(makerGreVelomarkPage)) +
+         pb + pb;
+    t += s("COLUMN Ex") + pb;
+    t += load ? s("Press the gray button to see the question explanations.")
+              : s("Press the gray button to see the question explanation.");
+    return t;
+}

@@ -1,0 +1,169 @@
+#include "explanations.h"
+
+#include "state/module1.h"
+
+namespace {
+
+// How a member's text differs from the standard one. The text is: [lead passage, breaks]
+// header [your answer] [before, middle passage] breaks, stem, choices, explanation.
+struct Recipe {
+    int leadPassage = 0;     // a passage before the header
+    int leadBreaks = 1;
+    bool answerInHeader = true;
+    int midPassage = 0;      // a passage between the header and the stem
+    bool midAfterNewline = false;  // that passage follows a newline rather than a parabreak
+    int midBreaks = 1;       // parabreaks before the stem
+    bool fourChoices = false;
+    QString prefixA = QStringLiteral("A) ");
+    QString prefixE = QStringLiteral("E) ");
+};
+
+Recipe passageFirst(int p)
+{
+    Recipe r;
+    r.leadPassage = p;
+    return r;
+}
+
+Recipe bareHeader(int p)
+{
+    Recipe r = passageFirst(p);
+    r.answerInHeader = false;
+    return r;
+}
+
+Recipe fourChoices()
+{
+    Recipe r;
+    r.fourChoices = true;
+    return r;
+}
+
+bool readingKind(int kind) { return kind == 1 || kind == 3 || kind == 4; }
+
+Recipe recipeFor(int n, int kind)
+{
+    Recipe r;
+    switch (n) {
+    case 1:
+        r.prefixE = QStringLiteral("E)  ");
+        return r;
+    case 2:
+        if (kind == 1 || kind == 4) {
+            r.midPassage = 2;
+            r.midAfterNewline = true;
+        }
+        return r;
+    case 3:
+    case 4:
+        if (kind == 1 || kind == 4) {
+            r.midPassage = 2;
+            r.midBreaks = n == 4 && kind == 1 ? 3 : 2;
+        }
+        return r;
+    case 8:
+        return kind == 3 ? passageFirst(8) : kind == 2 ? fourChoices() : r;
+    case 9:
+        return kind == 3 ? passageFirst(8) : r;
+    case 10:
+        if (kind == 3)
+            return passageFirst(8);
+        r.prefixE = QStringLiteral("E)  ");
+        return r;
+    case 12:
+        if (kind == 1) {
+            r = passageFirst(12);
+            r.midBreaks = 2;
+            r.prefixA = QStringLiteral("A)  ");
+            return r;
+        }
+        return kind == 3 || kind == 4 ? passageFirst(12) : r;
+    case 13:
+        return readingKind(kind) ? passageFirst(12) : r;
+    case 14:
+    case 15:
+        return readingKind(kind) ? bareHeader(12) : r;
+    case 16:
+        return kind == 2 ? fourChoices() : r;
+    case 22:
+    case 23:
+    case 25:
+        return readingKind(kind) ? passageFirst(22) : r;
+    case 24:
+        return readingKind(kind) ? bareHeader(22) : kind == 2 ? fourChoices() : r;
+    case 32:
+    case 33:
+        return readingKind(kind) ? passageFirst(32) : r;
+    case 34:
+        if (kind == 3) {
+            r = passageFirst(32);
+            r.leadBreaks = 2;
+            return r;
+        }
+        return readingKind(kind) ? passageFirst(32) : r;
+    default:
+        return r;
+    }
+}
+
+QString compose(const Module1& m, int n, const Recipe& r)
+{
+    const QString& pb = m.parabreak;
+    const int k = num(m.askedindex[n]);
+    QString t;
+    if (r.leadPassage) {
+        t += m.passage[r.leadPassage];
+        for (int b = 0; b < r.leadBreaks; ++b)
+            t += pb;
+    }
+    t += QStringLiteral("Question # %1").arg(n);
+    if (r.answerInHeader)
+        t += QStringLiteral(", your answer = ") + m.yourletter[n];
+    if (r.midPassage)
+        t += (r.midAfterNewline ? m.newline : pb) + m.passage[r.midPassage];
+    for (int b = 0; b < r.midBreaks; ++b)
+        t += pb;
+    t += m.qtext[k];
+    const QString* choices[5] = {&m.choicea[k], &m.choiceb[k], &m.choicec[k], &m.choiced[k], &m.choicee[k]};
+    const QString prefixes[5] = {r.prefixA, QStringLiteral("B) "), QStringLiteral("C) "), QStringLiteral("D) "),
+                                 r.prefixE};
+    for (int c = 0; c < (r.fourChoices ? 4 : 5); ++c)
+        t += pb + pb + prefixes[c] + *choices[c];
+    t += pb + pb + m.explain[k];
+    return t;
+}
+
+}  // namespace
+
+ExplanationView showexplanation(Module1& m, int n)
+{
+    ExplanationView v;
+    v.text = compose(m, n, recipeFor(n, m.testkind));
+    v.closesHelp = n != 19 && n != 20;
+    if (v.closesHelp) {
+        m.helpshown = 0;
+        m.parabreak = crlf;
+    }
+    const bool mathFirstTests = m.testkind == 0 || m.testkind == 2;
+    if (n == 2) {
+        v.shape1 = true;
+        v.shape2 = true;
+        v.picture = false;
+        if (mathFirstTests && (m.testnumber == 1 || m.testnumber == 2)) {
+            v.expqTop = 1740;
+            v.expqHeight = 5115;
+            v.shape2 = m.testnumber == 1;
+        }
+        return v;
+    }
+    v.shape1 = false;
+    v.shape2 = false;
+    if (n == 9) {
+        v.picture = true;
+        if (mathFirstTests && m.testnumber == 1) {
+            v.expqTop = 1740;
+            v.expqHeight = 5115;
+        }
+    }
+    return v;
+}
