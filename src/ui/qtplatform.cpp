@@ -48,43 +48,62 @@ int QtPlatform::showMessageBox(QWidget* parent, const QString& prompt, int style
     return msgbox::Ok;
 }
 
-bool QtPlatform::printImage(const QImage& image, const QString& jobName, QString* where, QString* error)
+namespace {
+
+// Puts the image at the top left of the page: at the screen's size where it fits, scaled down
+// to the page where it does not.
+bool paint(QPrinter& printer, const QImage& image)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const QRect page = painter.viewport();
+    const QSize natural = image.size() * (printer.resolution() / 96.0);
+    const QSize target = natural.width() <= page.width() && natural.height() <= page.height()
+                             ? natural
+                             : image.size().scaled(page.size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRect(page.topLeft(), target), image);
+    return painter.end();
+}
+
+}  // namespace
+
+bool QtPlatform::writePdf(const QImage& image, const QString& file, const QString& jobName, QString* error)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(jobName);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    if (!paint(printer, image)) {
+        *error = QStringLiteral("The file %1 could not be written.").arg(file);
+        return false;
+    }
+    return true;
+}
+
+bool QtPlatform::printImage(const QImage& image, const QString& jobName, QString* where, QString* error)
+{
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull()) {
         // No printer on this machine: the image goes to a PDF the student can print later.
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QString folder = pdfFolder;
+        if (folder.isEmpty())
+            folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (folder.isEmpty())
             folder = QDir::homePath();
         if (!QDir().mkpath(folder)) {
-            *error = QStringLiteral("The folder %1 could not be created.").arg(folder);
+            *error = QStringLiteral("No printer is set up, and the folder %1 could not be created.").arg(folder);
             return false;
         }
-        const QString file = QDir(folder).filePath(
-            QStringLiteral("%1 %2.pdf").arg(jobName, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"))));
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        *where = file;
-    } else {
-        printer.setPrinterName(defaultPrinter.printerName());
+        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
+        *where = QDir(folder).filePath(QStringLiteral("%1 %2.pdf").arg(jobName, stamp));
+        return writePdf(image, *where, jobName, error);
     }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        *error = where->isEmpty() ? QStringLiteral("The printer %1 could not be started.").arg(printer.printerName())
-                                  : QStringLiteral("The file %1 could not be written.").arg(*where);
-        return false;
-    }
-    const QRect page = painter.viewport();
-    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
-    // Never enlarge beyond the screen's own scale at the printer's resolution.
-    const double screenScale = printer.resolution() / 96.0;
-    const QSize natural = image.size() * screenScale;
-    const QSize target = natural.width() <= size.width() ? natural : size;
-    painter.drawImage(QRect(page.topLeft(), target), image);
-    if (!painter.end()) {
-        *error = QStringLiteral("Printing did not finish.");
+    where->clear();
+    QPrinter printer(defaultPrinter, QPrinter::HighResolution);
+    printer.setDocName(jobName);
+    if (!paint(printer, image)) {
+        *error = QStringLiteral("The printer %1 did not print the page.").arg(defaultPrinter.printerName());
         return false;
     }
     return true;

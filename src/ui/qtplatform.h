@@ -15,6 +15,11 @@ public:
     double screenWidthTwips() const override;
     void endProgram() override;
 
+    // Where an image goes when the machine has no printer (the documents folder by default).
+    QString pdfFolder;
+    // Writes the image as a one-page PDF.
+    static bool writePdf(const QImage& image, const QString& file, const QString& jobName, QString* error);
+
 protected:
     int showMessageBox(QWidget* parent, const QString& prompt, int style, const QString& title) override;
 

@@ -61,6 +61,14 @@ public:
     void endProgram() override { ++ended; }
 
     QString lastPrompt() const { return boxes.empty() ? QString() : boxes.back().prompt; }
+    // The box with this prompt, if one was shown.
+    const Box* box(const QString& prompt) const
+    {
+        for (const Box& b : boxes)
+            if (b.prompt == prompt)
+                return &b;
+        return nullptr;
+    }
 
 protected:
     int showMessageBox(QWidget*, const QString& prompt, int style, const QString& title) override

@@ -67,8 +67,9 @@ private Q_SLOTS:
             QCOMPARE(vb::text(s.f->Questiontext), s.record.qtext[s.record.bankoffset + q]);
             s.answer(q % 5);
         }
-        QCOMPARE(s.platform.lastPrompt(), QStringLiteral("You have finished all questions"));
-        QCOMPARE(s.platform.boxes.back().title, QStringLiteral("End of Test"));
+        const FakePlatform::Box* end = s.platform.box(QStringLiteral("You have finished all questions"));
+        QVERIFY(end);
+        QCOMPARE(end->title, QStringLiteral("End of Test"));
         QVERIFY(s.onAnswerPage());
         QCOMPARE(s.record.qnum, 31);
         QCOMPARE(s.record.running, 0);
@@ -154,8 +155,9 @@ private Q_SLOTS:
         s.answer(0);
         s.f->circles[1]->click();  // chosen, not confirmed
         s.wait(1797.5);
-        QCOMPARE(s.platform.lastPrompt(), QStringLiteral("Time has expired!"));
-        QCOMPARE(s.platform.boxes.back().title, QStringLiteral("End of Test"));
+        const FakePlatform::Box* expired = s.platform.box(QStringLiteral("Time has expired!"));
+        QVERIFY(expired);
+        QCOMPARE(expired->title, QStringLiteral("End of Test"));
         QVERIFY(s.onAnswerPage());
         QCOMPARE(s.record.qnum, 2);
         QCOMPARE(*s.record.yourans[2], 2);

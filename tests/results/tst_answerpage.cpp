@@ -1,0 +1,174 @@
+#include "results/answerpage.h"
+#include "state/module1.h"
+#include "state/testkinds.h"
+
+#include <QTest>
+
+namespace {
+
+// A GRE Verbal section as the runner leaves it: `answered` confirmed positions, each shown from
+// the middle tier and answered right when `right` says so.
+Module1 finished(int answered, const QList<bool>& right = {})
+{
+    Module1 m;
+    m.testkind = 3;
+    m.testnumber = 1;
+    applySkillLevel(m, SkillLevel::Medium);
+    for (int i = 1; i <= answered; ++i) {
+        m.askedindex[i] = 30 + i;
+        m.rightans[30 + i] = 2;
+        m.yourans[i] = right.value(i - 1, true) ? 2 : 4;
+        m.tminutes[i] = 0;
+        m.tseconds[i] = 40;
+        m.tpratio[i] = 0.8;
+    }
+    m.qnum = answered + 1;
+    return m;
+}
+
+}  // namespace
+
+class TestAnswerPage : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void score_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("ability");
+        QTest::addColumn<int>("qnum");
+        QTest::addColumn<int>("correct");
+        QTest::addColumn<int>("score");
+        QTest::addColumn<int>("percentile");
+        // GRE Verbal, 30 questions: qnum 31 means all answered, so raw = floor(ability).
+        QTest::newRow("worked example") << 3 << 36.4 << 31 << 18 << 34 << 64;
+        QTest::newRow("raw 60 or more") << 3 << 63.0 << 31 << 30 << 60 << 99;
+        QTest::newRow("GRE raw 48") << 3 << 48.0 << 31 << 20 << 46 << 94;
+        QTest::newRow("GRE raw 49") << 3 << 49.5 << 31 << 20 << 47 << 95;
+        QTest::newRow("GRE raw 50") << 3 << 50.0 << 31 << 20 << 45 << 92;
+        QTest::newRow("GRE raw 53") << 3 << 53.0 << 31 << 20 << 49 << 97;
+        QTest::newRow("time out, none answered") << 3 << 31.8 << 1 << 0 << 1 << 1;
+        QTest::newRow("half answered") << 3 << 30.0 << 16 << 8 << 13 << 5;
+        QTest::newRow("drift below 12") << 3 << 11.999999999999996 << 31 << 5 << 9 << 2;
+        QTest::newRow("negative raw floors down") << 3 << -2.5 << 31 << 0 << 1 << 1;
+        // GMAT Verbal, 41 questions: no GRE addition.
+        QTest::newRow("GMAT raw 53") << 1 << 53.0 << 42 << 30 << 49 << 97;
+        QTest::newRow("GMAT raw 52") << 1 << 52.0 << 42 << 30 << 47 << 95;
+        // GMAT Quantitative: the count of right answers decides from 34 up.
+        QTest::newRow("GMAT quant 34 right") << 0 << 70.0 << 38 << 34 << 57 << 99;
+        QTest::newRow("GMAT quant 37 right") << 0 << 20.0 << 38 << 37 << 60 << 99;
+        QTest::newRow("GRE math percentile") << 2 << 36.4 << 29 << 18 << 34 << 50;
+    }
+    void score()
+    {
+        QFETCH(int, kind);
+        QFETCH(double, ability);
+        QFETCH(int, qnum);
+        QFETCH(int, correct);
+        QFETCH(int, score);
+        const int s = sectionScore(kind, ability, kindParams(kind).qcount, qnum, correct);
+        QCOMPARE(s, score);
+        QTEST(percentileOf(kind, s), "percentile");
+    }
+
+    void timeTexts_data()
+    {
+        QTest::addColumn<std::optional<int>>("minutes");
+        QTest::addColumn<std::optional<int>>("seconds");
+        QTest::addColumn<std::optional<double>>("ratio");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("125 s") << std::optional(2) << std::optional(5) << std::optional(1.3) << "2:05   1.3";
+        QTest::newRow("2:09") << std::optional(2) << std::optional(9) << std::optional(2.0) << "2:09   2";
+        QTest::newRow("2:10") << std::optional(2) << std::optional(10) << std::optional(0.0) << "2:10   0";
+        QTest::newRow("0:45") << std::optional(0) << std::optional(45) << std::optional(14 / 10.0) << "0:45   1.4";
+        QTest::newRow("never reached") << std::optional<int>() << std::optional<int>() << std::optional<double>()
+                                       << ":0   ";
+    }
+    void timeTexts()
+    {
+        QFETCH(std::optional<int>, minutes);
+        QFETCH(std::optional<int>, seconds);
+        QFETCH(std::optional<double>, ratio);
+        QTEST(timeText(minutes, seconds, ratio), "text");
+    }
+
+    void pageOfAFinishedSection()
+    {
+        QList<bool> right;
+        for (int i = 0; i < 30; ++i)
+            right << (i < 18);
+        Module1 m = finished(30, right);
+        m.ability = 36.4;
+        m.tpratio[1] = 2.0;
+        m.tpratio[2] = 2.1;
+        const AnswerPage page = buildAnswerPage(m);
+        QCOMPARE(page.scoreText, QStringLiteral("SECTION SCORE:  540\r\nPercentile:  64%\r\nOut of  30,  18 correct"));
+        QCOMPARE(page.correct, 18);
+        QCOMPARE(m.rightgroup1 + m.rightgroup2 + m.rightgroup3, 18);
+        QCOMPARE(m.sectscore, 34);
+        QCOMPARE(page.rows[1].yours, QStringLiteral("B"));
+        QCOMPARE(page.rows[1].right, QStringLiteral("B"));
+        QVERIFY(!page.rows[1].wrong);
+        QVERIFY(!page.rows[1].slow);  // exactly 2 is not blue
+        QVERIFY(page.rows[2].slow);
+        QCOMPARE(page.rows[19].yours, QStringLiteral("D"));
+        QVERIFY(page.rows[19].wrong);
+        for (int n = 1; n <= 41; ++n)
+            QCOMPARE(page.rows[n].shown, n <= 30);
+        QCOMPARE(m.percentile[60], 99);
+        QCOMPARE(m.parabreak, crlf);
+    }
+
+    void questionOnScreenWhenTheSectionEnded()
+    {
+        Module1 m = finished(2);
+        // Position 3 was on screen with a choice clicked but not confirmed; 4 was never reached.
+        m.askedindex[3] = 33;
+        m.rightans[33] = 5;
+        m.yourans[3] = 5;
+        m.ability = 33.3;
+        const AnswerPage page = buildAnswerPage(m);
+        QCOMPARE(page.rows[3].yours, QStringLiteral("E"));
+        QCOMPARE(page.rows[3].right, QStringLiteral("E"));
+        QVERIFY(!page.rows[3].wrong);
+        QCOMPARE(page.correct, 3);  // judged and counted ...
+        QCOMPARE(m.sectscore, sectionScore(3, 33.3, 30, 3, 3));  // ... but not answered
+        QCOMPARE(page.rows[3].time, QStringLiteral(":0   "));
+        QCOMPARE(page.rows[4].yours, QString());
+        QCOMPARE(page.rows[4].right, QString());
+        QCOMPARE(page.rows[4].time, QStringLiteral(":0   "));
+        QVERIFY(!page.rows[4].wrong && !page.rows[4].slow);
+    }
+
+    void gmatVerbalBreakdown()
+    {
+        Module1 m;
+        m.testkind = 1;
+        applySkillLevel(m, SkillLevel::Medium);
+        m.qnum = 1;
+        for (int p : {2, 12, 8})
+            m.askedindex[p] = 41 + p, m.rightans[41 + p] = 1, m.yourans[p] = 1;
+        const AnswerPage page = buildAnswerPage(m);
+        QCOMPARE(page.groupText, QStringLiteral("Reading Comp:  2 of 14\n\rGrammar:  1 of 12\n\rReasoning:  0 of 15"));
+        for (int n = 1; n <= 41; ++n)
+            QVERIFY(page.rows[n].shown);
+    }
+
+    void helpVariants()
+    {
+        Module1 m;
+        m.parabreak = crlf;
+        const QString load = answerPageHelp(m, HelpVariant::Load);
+        const QString button = answerPageHelp(m, HelpVariant::Button);
+        QVERIFY(load.startsWith(QStringLiteral("PRESS 'CLEAR HELP' to close this display\r\nThis answer/explanation page")));
+        QVERIFY(load.contains(QStringLiteral("navigate the questions.\r\n\r\nCOLUMN #\r\nThis is the question number.\r\n\r\n")));
+        QVERIFY(load.contains(QStringLiteral("COLUMN TP: Test Velomark Analysis (patent-pending)\r\n     ")));
+        QVERIFY(load.endsWith(QStringLiteral("\r\n\r\nCOLUMN Ex\r\nPress the gray button to see the question explanations.")));
+        QVERIFY(button.endsWith(QStringLiteral("\r\nPress the gray button to see the question explanation.")));
+        QVERIFY(load.contains(QStringLiteral("in terms of")) && button.contains(QStringLiteral("as a fraction of")));
+    }
+};
+
+Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(std::optional<double>)
+QTEST_GUILESS_MAIN(TestAnswerPage)
+#include "tst_answerpage.moc"

@@ -1,0 +1,139 @@
+#include "results/explanations.h"
+#include "state/module1.h"
+
+#include <QTest>
+
+namespace {
+
+const QString P = QStringLiteral("\r\n");  // parabreak and newline on the answer page
+
+// A record whose bank entry 35 and passages have short, recognisable texts.
+Module1 record(int kind, int testnumber = 1)
+{
+    Module1 m;
+    m.testkind = kind;
+    m.testnumber = testnumber;
+    m.parabreak = P;
+    m.newline = P;
+    m.qtext[35] = QStringLiteral("STEM");
+    m.choicea[35] = QStringLiteral("a");
+    m.choiceb[35] = QStringLiteral("b");
+    m.choicec[35] = QStringLiteral("c");
+    m.choiced[35] = QStringLiteral("d");
+    m.choicee[35] = QStringLiteral("e");
+    m.explain[35] = QStringLiteral("EXPL");
+    for (int p : {2, 8, 12, 22, 32})
+        m.passage[p] = QStringLiteral("P%1").arg(p);
+    for (int n = 1; n <= 41; ++n) {
+        m.askedindex[n] = 35;
+        m.yourletter[n] = QStringLiteral("B");
+    }
+    return m;
+}
+
+QString body(const QString& a = QStringLiteral("A) "), const QString& e = QStringLiteral("E) "), bool four = false)
+{
+    QString t = QStringLiteral("STEM") + P + P + a + QStringLiteral("a") + P + P + QStringLiteral("B) b") + P + P +
+                QStringLiteral("C) c") + P + P + QStringLiteral("D) d");
+    if (!four)
+        t += P + P + e + QStringLiteral("e");
+    return t + P + P + QStringLiteral("EXPL");
+}
+
+QString header(int n) { return QStringLiteral("Question # %1, your answer = B").arg(n); }
+
+}  // namespace
+
+class TestExplanations : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void texts_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("5, standard") << 5 << 3 << header(5) + P + body();
+        QTest::newRow("1, wide E prefix") << 1 << 3 << header(1) + P + body(QStringLiteral("A) "), QStringLiteral("E)  "));
+        QTest::newRow("10, passage first") << 10 << 3 << QStringLiteral("P8") + P + header(10) + P + body();
+        QTest::newRow("10, other kind") << 10 << 0 << header(10) + P + body(QStringLiteral("A) "), QStringLiteral("E)  "));
+        QTest::newRow("12, passage first") << 12 << 3 << QStringLiteral("P12") + P + header(12) + P + body();
+        QTest::newRow("13, passage first") << 13 << 3 << QStringLiteral("P12") + P + header(13) + P + body();
+        QTest::newRow("14, bare header") << 14 << 3 << QStringLiteral("P12") + P + QStringLiteral("Question # 14") + P + body();
+        QTest::newRow("15, bare header") << 15 << 4 << QStringLiteral("P12") + P + QStringLiteral("Question # 15") + P + body();
+        QTest::newRow("24, bare header") << 24 << 3 << QStringLiteral("P22") + P + QStringLiteral("Question # 24") + P + body();
+        QTest::newRow("24, four choices") << 24 << 2 << header(24) + P + body(QStringLiteral("A) "), QString(), true);
+        QTest::newRow("22, passage first") << 22 << 3 << QStringLiteral("P22") + P + header(22) + P + body();
+        QTest::newRow("25, math kind") << 25 << 0 << header(25) + P + body();
+        QTest::newRow("34, two breaks") << 34 << 3 << QStringLiteral("P32") + P + P + header(34) + P + body();
+        QTest::newRow("8, four choices") << 8 << 2 << header(8) + P + body(QStringLiteral("A) "), QString(), true);
+        QTest::newRow("2, passage after newline") << 2 << 1 << header(2) + P + QStringLiteral("P2") + P + body();
+        QTest::newRow("3, passage in the middle") << 3 << 4 << header(3) + P + QStringLiteral("P2") + P + P + body();
+        QTest::newRow("4, three breaks") << 4 << 1 << header(4) + P + QStringLiteral("P2") + P + P + P + body();
+        QTest::newRow("12, GMAT Verbal") << 12 << 1
+                                         << QStringLiteral("P12") + P + header(12) + P + P + body(QStringLiteral("A)  "));
+    }
+    void texts()
+    {
+        QFETCH(int, n);
+        QFETCH(int, kind);
+        Module1 m = record(kind);
+        QTEST(showexplanation(m, n).text, "text");
+    }
+
+    void positionNeverReached()
+    {
+        Module1 m = record(3);
+        m.askedindex[7].reset();
+        m.yourletter[7].clear();
+        QCOMPARE(showexplanation(m, 7).text, QStringLiteral("Question # 7, your answer = ") + P + P + P +
+                                                 QStringLiteral("A) ") + P + P + QStringLiteral("B) ") + P + P +
+                                                 QStringLiteral("C) ") + P + P + QStringLiteral("D) ") + P + P +
+                                                 QStringLiteral("E) ") + P + P);
+    }
+
+    void helpStaysOpenOnlyFor19And20()
+    {
+        for (int n = 1; n <= 41; ++n) {
+            Module1 m = record(3);
+            m.helpshown = 1;
+            const ExplanationView v = showexplanation(m, n);
+            const bool keeps = n == 19 || n == 20;
+            QCOMPARE(v.closesHelp, !keeps);
+            QCOMPARE(m.helpshown, keeps ? 1 : 0);
+        }
+    }
+
+    void figures_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("testnumber");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<int>("shape1");   // -1 unchanged, 0 hidden, 1 shown
+        QTest::addColumn<int>("shape2");
+        QTest::addColumn<int>("picture");
+        QTest::newRow("9, this build") << 9 << 3 << 1 << 240.0 << 0 << 0 << 1;
+        QTest::newRow("9, GRE math 1") << 9 << 2 << 1 << 1740.0 << 0 << 0 << 1;
+        QTest::newRow("2, this build") << 2 << 3 << 1 << 240.0 << 1 << 1 << 0;
+        QTest::newRow("2, GMAT quant 1") << 2 << 0 << 1 << 1740.0 << 1 << 1 << 0;
+        QTest::newRow("2, GMAT quant 2") << 2 << 0 << 2 << 1740.0 << 1 << 0 << 0;
+        QTest::newRow("5, any") << 5 << 0 << 1 << 240.0 << 0 << 0 << -1;
+    }
+    void figures()
+    {
+        QFETCH(int, n);
+        QFETCH(int, kind);
+        QFETCH(int, testnumber);
+        Module1 m = record(kind, testnumber);
+        const ExplanationView v = showexplanation(m, n);
+        const auto state = [](const std::optional<bool>& b) { return b ? int(*b) : -1; };
+        QTEST(v.expqTop, "top");
+        QCOMPARE(v.expqHeight, v.expqTop == 240 ? 6615.0 : 5115.0);
+        QTEST(state(v.shape1), "shape1");
+        QTEST(state(v.shape2), "shape2");
+        QTEST(state(v.picture), "picture");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExplanations)
+#include "tst_explanations.moc"
