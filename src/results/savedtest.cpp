@@ -219,11 +219,18 @@ bool reviewSavedTest(Module1& m, const QString& path, QString* error)
         return false;
     }
     QString why;
-    const std::optional<SavedTest> saved = parseSavedTest(file.readAll(), kindParams(m.testkind).qcount, &why);
-    if (!saved) {
+    if (!restoreSavedBytes(m, file.readAll(), &why)) {
         *error = QStringLiteral("The saved test %1 is damaged and cannot be shown: %2.").arg(path, why);
         return false;
     }
+    return true;
+}
+
+bool restoreSavedBytes(Module1& m, const QByteArray& bytes, QString* error)
+{
+    const std::optional<SavedTest> saved = parseSavedTest(bytes, kindParams(m.testkind).qcount, error);
+    if (!saved)
+        return false;
     m.parabreak = crlf;
     m.newline = crlf;
     restoreSavedTest(m, *saved);

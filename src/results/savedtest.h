@@ -44,6 +44,10 @@ QString savedTestPath();
 // saved before. On failure returns false with a message that names the file and the reason.
 bool saveTest(const Module1& m, const QString& path, QString* error);
 
+// Checks the bytes of a saved test and, only when every value passes, restores them into the
+// record, sets the separators and fills the bank. On failure the record is unchanged.
+bool restoreSavedBytes(Module1& m, const QByteArray& bytes, QString* error);
+
 // Review Prior Test: reads and checks the file, and only then restores it into the record, sets
 // the separators and fills the bank. On failure the record is unchanged.
 bool reviewSavedTest(Module1& m, const QString& path, QString* error);

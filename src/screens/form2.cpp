@@ -121,6 +121,9 @@ Form2::Form2(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
     TIMELEFT = label(this, "TIMELEFT", "time", -120, 240, 855, 255, 9.75, true);
     TIMELEFT->setAlignment(Qt::AlignCenter);
     vb::setFore(TIMELEFT, 0x000000C0);
+    // Labels keep their text for screen readers; a description says what the text is.
+    pace->setAccessibleDescription(QStringLiteral("Test Velomark pace: the question you should be on"));
+    TIMELEFT->setAccessibleDescription(QStringLiteral("Time left"));
     TIMELEFT->setToolTip(QStringLiteral("This is time remaining. Note: time remaining does not show seconds until "
                                         "the last 5 minutes (as on test day)."));
     startlabel = label(this, "startlabel",
@@ -153,6 +156,12 @@ Form2::Form2(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
     questiontext2 = textBox(this, "questiontext2", 9.75, true, false);
     questiontext2->hide();
     Questiontext = textBox(this, "Questiontext", 9.75, true, false);
+    Questiontext->setAccessibleName(QStringLiteral("Question"));
+    rcbox->setAccessibleName(QStringLiteral("Reading passage"));
+    questiontext2->setAccessibleName(QStringLiteral("Question, second part"));
+    Questnum->setAccessibleDescription(QStringLiteral("Question number"));
+    sectionname->setAccessibleDescription(QStringLiteral("Section"));
+    pauseflash->setAccessibleDescription(QStringLiteral("Pause notice"));
 
     static const char* const circleNames[5] = {"a", "b", "C", "D", "E"};
     static const char* const boxNames[5] = {"answera", "answerb", "answerc", "answerd", "answere"};
@@ -160,9 +169,11 @@ Form2::Form2(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
         auto* circle = new QRadioButton(this);
         circle->setObjectName(QLatin1String(circleNames[c]));
         vb::setBack(circle, vb::white);
+        circle->setAccessibleName(QStringLiteral("Answer %1").arg(QChar('A' + c)));
         circles[c] = circle;
         connect(circle, &QRadioButton::clicked, this, [this, c] { answerClicked(c + 1); });
         answerBoxes[c] = textBox(this, boxNames[c], 8.25, true, false);
+        answerBoxes[c]->setAccessibleName(QStringLiteral("Choice %1").arg(QChar('A' + c)));
         answerBoxes[c]->viewport()->installEventFilter(this);
     }
 
@@ -170,6 +181,7 @@ Form2::Form2(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
     Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     vb::setBack(Text2, 0x80000005);
     vb::place(Text2, 2280, 720, 5535, 5175);
+    Text2->setAccessibleName(QStringLiteral("Help"));
     Text2->hide();
 
     Command2 = button(this, "Command2", "Hide Time", 120, 855, "Hide or Display time");

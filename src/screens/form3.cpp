@@ -118,6 +118,7 @@ Form3::Form3(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
         r.number = cell(this, QStringLiteral("number%1").arg(n), left && n >= 10 ? 120 : x + (left ? 0 : 120), top,
                         255, 255, false, Qt::AlignRight, QString());
         r.number->setText(QStringLiteral("%1.").arg(n));
+        r.number->setAccessibleDescription(QStringLiteral("Question number"));
         r.ans = cell(this, QStringLiteral("ans%1").arg(n), x + 360, top, 375, 195, true, Qt::AlignHCenter,
                      QStringLiteral("Your answer"));
         r.rans = cell(this, QStringLiteral("rans%1").arg(n), x + 720, top, 255, 195, true, Qt::AlignLeft,
@@ -164,9 +165,12 @@ Form3::Form3(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
 
     expq = textArea(this, "expq", QStringLiteral("Arial"), false, true);
     vb::place(expq, 4440, 240, 5415, 6615);
+    expq->setAccessibleName(QStringLiteral("Explanation"));
+    Text1->setAccessibleName(QStringLiteral("Score"));
     vb::setText(expq, QStringLiteral("Press \"How to use this page\" for column explanations.\r\n"));
     Text2 = textArea(this, "Text2", QStringLiteral("Arial"), false, true);
     vb::place(Text2, 4440, 240, 5415, 6615);
+    Text2->setAccessibleName(QStringLiteral("How to use this page"));
     Text2->hide();
 
     connect(Command2, &QPushButton::clicked, this, &Form3::toggleHelp);
@@ -224,7 +228,9 @@ void Form3::load()
             vb::setFore(r.sec, 0x00FF0000);
         if (pr.wrong)
             vb::setFore(r.ans, 0x000000FF);
-        r.ans->setAccessibleDescription(pr.yours.isEmpty() ? QStringLiteral("no answer") : pr.yours);
+        r.ans->setAccessibleDescription(QStringLiteral("Your answer to question %1").arg(n));
+        r.rans->setAccessibleDescription(QStringLiteral("Right answer to question %1").arg(n));
+        r.sec->setAccessibleDescription(QStringLiteral("Time and time ratio of question %1").arg(n));
     }
     if (m.testkind == 1) {
         scoretext->setText(vb::displayText(page.groupText));

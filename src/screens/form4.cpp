@@ -26,6 +26,7 @@ Form4::Form4(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
     Text1->setFont(vb::font(QStringLiteral("MS Sans Serif"), 8.25));
     vb::setBack(Text1, vb::white);
     vb::place(Text1, 120, 0, 9195, 8535);
+    Text1->setAccessibleName(QStringLiteral("Text to print"));
     Text1->hide();
 
     Command1 = new QPushButton(QStringLiteral("Is printer ready?"), this);
