@@ -8,6 +8,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev   # Widgets, PrintSupport, Test, offscreen plugin
   fonts-liberation                            # metric-compatible stand-ins for the Windows fonts
   xvfb xauth xdotool imagemagick              # running and looking at the real program headless
+  faketime                                    # the end-to-end run with the clock sped up
+  at-spi2-core python3-pyatspi dbus-x11       # the end-to-end screen-reader check
+  clang libclang-rt-14-dev                    # libFuzzer and the sanitizer runtimes
+  desktop-file-utils appstream dpkg-dev file  # checking the desktop entry, metainfo and the .deb
 )
 
 SUDO=""
