@@ -113,12 +113,10 @@ Form1::Form1(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
 
 void Form1::load()
 {
-    Module1& m = screens_.record();
-    startProgram(m, screens_.config(), screens_.platform().screenWidthTwips());
+    const Module1& m = screens_.record();
     if (m.showbuy == 0)
         hintsbutt->hide();
     vb::setText(Text2, longLoadText(m));
-    screens_.loadSplash();
     vb::setCaption(Label1, introTitle(m.testkind, m.testnumber));
     if (m.testkind == 3 || m.testkind == 4)
         vb::setText(Text2, shortGreText(m));

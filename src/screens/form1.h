@@ -16,7 +16,8 @@ class Form1 : public QWidget {
 public:
     explicit Form1(ScreenSet& screens);
 
-    // The start-up sequence: configuration, texts, then the splash. The screen stays hidden.
+    // The introduction's Load: its texts and buttons by test kind. The screen stays hidden until
+    // the splash ends.
     void load();
 
     QLabel* Label1;

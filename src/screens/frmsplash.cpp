@@ -28,33 +28,34 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, double 
     lb->setWordWrap(wrap);
     vb::place(lb, l, t, w, h);
     vb::setBack(lb, vb::white);
-    vb::fitText(lb);
     return lb;
 }
 
 // The maker's logo: a stopwatch beside the maker's name, drawn rather than shipped as a picture.
-QPixmap logo(QSize size)
-{
-    QPixmap pm(size);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const int d = size.height() - 12;
-    const QRectF dial(6, 8, d, d);
-    p.setPen(QPen(vb::color(0x00800000), 3));
-    p.setBrush(Qt::white);
-    p.drawEllipse(dial);
-    p.drawLine(QPointF(dial.center().x(), dial.top()), QPointF(dial.center().x(), dial.top() - 5));
-    p.setPen(QPen(vb::color(0x000000C0), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(dial.center(), dial.center() + QPointF(0, -d * 0.32));
-    p.drawLine(dial.center(), dial.center() + QPointF(d * 0.25, d * 0.12));
-    QFont f = vb::font(QStringLiteral("Arial"), 20, true);
-    p.setFont(f);
-    p.setPen(vb::color(0x00800000));
-    const QRect textBox(d + 18, 0, size.width() - d - 18, size.height());
-    p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Velomark Learning"));
-    return pm;
-}
+class Logo : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setRenderHint(QPainter::Antialiasing);
+        const int d = height() - 12;
+        const QRectF dial(6, 8, d, d);
+        p.setPen(QPen(vb::color(0x00800000), 3));
+        p.drawEllipse(dial);
+        p.drawLine(QPointF(dial.center().x(), dial.top()), QPointF(dial.center().x(), dial.top() - 5));
+        p.setPen(QPen(vb::color(0x000000C0), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(dial.center(), dial.center() + QPointF(0, -d * 0.32));
+        p.drawLine(dial.center(), dial.center() + QPointF(d * 0.25, d * 0.12));
+        p.setFont(vb::font(QStringLiteral("Arial"), 20, true));
+        p.setPen(vb::color(0x00800000));
+        p.drawText(QRect(d + 18, 0, width() - d - 18, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   QStringLiteral("Velomark Learning"));
+    }
+};
 
 }  // namespace
 
@@ -70,8 +71,16 @@ FrmSplash::FrmSplash(ScreenSet& screens)
     setFont(vb::font(QStringLiteral("MS Sans Serif"), 9.75));
     resize(twips::toPx(8940), twips::toPx(5070));
 
-    Picture2 = label(this, "Picture2", QString(), 2160, 240, 4815, 855);
-    Picture2->setPixmap(logo(Picture2->size()));
+    Timer1.setSingleShot(true);
+    Timer1.setTimerType(Qt::PreciseTimer);
+    connect(&Timer1, &QTimer::timeout, this, &FrmSplash::tick);
+}
+
+void FrmSplash::buildControls()
+{
+    Picture2 = new Logo(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    vb::place(Picture2, 2160, 240, 4815, 855);
     Picture2->setAccessibleName(QStringLiteral("Velomark Learning logo"));
 
     Label1 = label(this, "Label1", QStringLiteral("GMAT/GRE CAT (Computer-Adaptive Test)"), 120, 1320, 8775, 615, true);
@@ -96,7 +105,6 @@ FrmSplash::FrmSplash(ScreenSet& screens)
         vb::setFace(b, 0x00C0E0FF);
         vb::setFore(b, 0x00000000);
         b->setFont(vb::font(QStringLiteral("MS Sans Serif"), 8.25, i == 0));
-        vb::fitText(b);
         b->hide();
         b->installEventFilter(this);
         grebut[i] = b;
@@ -110,40 +118,44 @@ FrmSplash::FrmSplash(ScreenSet& screens)
     Label2 = label(this, "Label2", QStringLiteral("Press any key to continue"), 3120, 2520, 2535, 255);
     lblPlatform = label(this, "lblPlatform", QStringLiteral("Windows 95/98/2000/NT"), 120, 3600, 4000, 255);
     lblPlatform->setFont(vb::font(QStringLiteral("Arial"), 8.25));
-    lblPlatform->adjustSize();  // auto-sized
     Label5 = label(this, "Label5", QStringLiteral("Free GMAT/GRE* test with Test Velomark built-in"), 120, 3840, 3375,
                    255);
     Label3 = label(this, "Label3", QStringLiteral("*GMAT is a registered trademark of GMAC, GRE of ETS"), 120, 4080,
                    6015, 255);
     Label3->setFont(vb::font(QStringLiteral("Arial"), 8.25));
-    vb::fitText(Label3);
     notice = label(this, "notice",
                    QStringLiteral("These practice tests, their questions and the Test Velomark are the property of "
                                   "Velomark Learning. They are licensed for your personal practice only; copying, "
                                   "resale or redistribution is not permitted."),
                    120, 4320, 8415, 495, true);
     notice->setFont(vb::font(QStringLiteral("Arial"), 8.25));
-    vb::fitText(notice);
 
-    Timer1.setSingleShot(true);
-    Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, &FrmSplash::tick);
+    for (QWidget* w : {Picture2, Label1, Label2, lblPlatform, Label5, Label3, notice})
+        w->show();
+    lblPlatform->adjustSize();  // auto-sized
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w != lblPlatform && w != Picture2)
+            vb::fitText(w);
 }
 
 void FrmSplash::load()
 {
     const Module1& m = screens_.record();
-    vb::setCaption(Label1, m.testkind < 2 ? QStringLiteral("GMAT CAT (Computer-Adaptive Test)")
-                                   : QStringLiteral("GRE CAT (Computer-Adaptive Test)"));
     if (m.testnumber > 1)
         resize(width(), twips::toPx(2970));  // later tests: logo, title and prompt only
-    if (m.testkind == 2 && m.testnumber == 0)
-        for (QPushButton* b : grebut)
-            b->show();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     loadedAt_ = screens_.platform().now();
+    // The white window goes up first; its texts follow. The first text a program shows loads the
+    // font database, which takes longer than putting up the window itself.
     show();
+    QGuiApplication::sync();
+    buildControls();
+    vb::setCaption(Label1, m.testkind < 2 ? QStringLiteral("GMAT CAT (Computer-Adaptive Test)")
+                                          : QStringLiteral("GRE CAT (Computer-Adaptive Test)"));
+    if (m.testkind == 2 && m.testnumber == 0)
+        for (QPushButton* b : grebut)
+            b->show();
     activateWindow();
     setFocus();
     Timer1.start(intervalMs);

@@ -21,14 +21,15 @@ public:
 
     static constexpr int intervalMs = 5500;
 
-    QLabel* Picture2;
-    QLabel* Label1;
-    std::array<QPushButton*, 9> grebut;  // grebut1 .. grebut9
-    QLabel* Label2;
-    QLabel* lblPlatform;
-    QLabel* Label5;
-    QLabel* Label3;
-    QLabel* notice;
+    // Built when the splash loads.
+    QLabel* Picture2 = nullptr;
+    QLabel* Label1 = nullptr;
+    std::array<QPushButton*, 9> grebut{};  // grebut1 .. grebut9
+    QLabel* Label2 = nullptr;
+    QLabel* lblPlatform = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* notice = nullptr;
     QTimer Timer1;
 
 protected:
@@ -37,6 +38,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildControls();
     bool endOnKey(QKeyEvent* event);
 
     ScreenSet& screens_;

@@ -7,7 +7,10 @@
 #include "results/savedtest.h"
 #include "ui/platform.h"
 #include "frmsplash.h"
+#include "state/startup.h"
 #include "ui/widgets.h"
+
+#include <QTimer>
 
 ScreenSet::ScreenSet(Module1& record, Platform& platform, BuildConfig config)
     : savePath(savedTestPath()), record_(record), platform_(platform), config_(config)
@@ -21,8 +24,20 @@ ScreenSet::~ScreenSet()
 
 void ScreenSet::start()
 {
-    form1_ = std::make_unique<Form1>(*this);
-    form1_->load();
+    // The configuration first, then the splash, on screen as early as possible; the introduction
+    // screen is built while the splash shows (or when the splash ends, if that comes first).
+    startProgram(record_, config_, platform_.screenWidthTwips());
+    loadSplash();
+    QTimer::singleShot(0, splash_, [this] { form1(); });
+}
+
+Form1* ScreenSet::form1()
+{
+    if (!form1_) {
+        form1_ = std::make_unique<Form1>(*this);
+        form1_->load();
+    }
+    return form1_.get();
 }
 
 void ScreenSet::loadSplash()
@@ -47,7 +62,7 @@ void ScreenSet::showIntroduction()
     if (introductionShown_)
         return;
     introductionShown_ = true;
-    vb::showMaximised(form1_.get());
+    vb::showMaximised(form1());
 }
 
 void ScreenSet::showTestScreen()

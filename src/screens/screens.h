@@ -22,7 +22,7 @@ public:
     ScreenSet(Module1& record, Platform& platform, BuildConfig config = BuildConfig::fromBuild());
     ~ScreenSet();
 
-    // Loads the introduction screen, whose Load starts the program (and brings up the splash).
+    // Starts the program: the build's configuration, then the splash.
     void start();
 
     void loadSplash();
@@ -40,7 +40,7 @@ public:
     Platform& platform() { return platform_; }
     const BuildConfig& config() const { return config_; }
 
-    Form1* form1() const { return form1_.get(); }
+    Form1* form1();  // built on first use
     FrmSplash* splash() const { return splash_; }
     Form2* form2() const { return form2_.get(); }
     Form3* form3() const { return form3_.get(); }

@@ -4,6 +4,9 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(std::optional<double>)
+
 namespace {
 
 // A GRE Verbal section as the runner leaves it: `answered` confirmed positions, each shown from
@@ -168,7 +171,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(std::optional<int>)
-Q_DECLARE_METATYPE(std::optional<double>)
 QTEST_GUILESS_MAIN(TestAnswerPage)
 #include "tst_answerpage.moc"
