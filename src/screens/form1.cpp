@@ -85,6 +85,7 @@ Form1::Form1(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
     Text2 = new QPlainTextEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setReadOnly(true);
+    Text2->setTabChangesFocus(true);
     Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text2->setFont(vb::font(QStringLiteral("MS Sans Serif"), 9.75));
     Text2->setAccessibleName(QStringLiteral("Introduction text"));

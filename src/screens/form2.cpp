@@ -72,6 +72,7 @@ QPlainTextEdit* textBox(QWidget* parent, const char* name, double points, bool b
     auto* box = new QPlainTextEdit(parent);
     box->setObjectName(QLatin1String(name));
     box->setReadOnly(true);
+    box->setTabChangesFocus(true);
     box->setFont(vb::font(sansSerif, points, bold));
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);  // text that does not fit scrolls
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -492,7 +493,7 @@ bool Form2::keyPreview(QKeyEvent* event)
     else if (key >= Qt::Key_1 && key <= Qt::Key_5)
         choice = key - Qt::Key_1;
     if (choice >= 0) {
-        if (circles[choice]->isVisible() && !Text2->isVisible())
+        if (circles[choice]->isVisible())
             circles[choice]->click();
         return true;
     }

@@ -43,6 +43,7 @@ QPlainTextEdit* textArea(QWidget* parent, const char* name, const QString& famil
     auto* box = new QPlainTextEdit(parent);
     box->setObjectName(QLatin1String(name));
     box->setReadOnly(true);
+    box->setTabChangesFocus(true);
     box->setFont(vb::font(family, 8.25, bold));
     box->setVerticalScrollBarPolicy(scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     vb::setBack(box, vb::white);
