@@ -4,6 +4,7 @@
 #include "ui/qtplatform.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStyleFactory>
 
 int main(int argc, char* argv[])
@@ -12,6 +13,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("catpractice"));
     QApplication::setOrganizationName(QStringLiteral("Velomark Learning"));
     QApplication::setApplicationDisplayName(QStringLiteral("GRE CAT Verbal Practice"));
+    // The installed desktop entry and icon share this id, so docks match windows to them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.velomark_learning.CatPractice"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("example.velomark_learning.CatPractice")));
     // Fusion draws buttons in their palette colour, which the screens use for button states.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
