@@ -5,12 +5,7 @@
 set -euo pipefail
 prog=${1:-build/catpractice}
 secs=${2:-30}
-for t in Xvfb xdotool; do command -v $t >/dev/null || { echo "needs $t"; exit 2; }; done
-d=:$(( 300 + RANDOM % 100 ))
-Xvfb $d -screen 0 1280x1024x24 -nolisten tcp -dpi 96 >/dev/null 2>&1 & xp=$!
-home=$(mktemp -d)
-trap 'kill $pp $xp 2>/dev/null; rm -rf "$home"' EXIT
-sleep 0.5
+source "$(dirname "$0")/xserver.sh"
 DISPLAY=$d HOME=$home XDG_RUNTIME_DIR=$home "$prog" >"$home/log" 2>&1 & pp=$!
 sleep 1.5
 

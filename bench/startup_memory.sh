@@ -6,12 +6,7 @@
 set -euo pipefail
 build=${1:-build}
 runs=${2:-7}
-for t in Xvfb xdotool; do command -v $t >/dev/null || { echo "needs $t"; exit 2; }; done
-d=:$(( 400 + RANDOM % 100 ))
-Xvfb $d -screen 0 1280x1024x24 -nolisten tcp -dpi 96 >/dev/null 2>&1 & xp=$!
-home=$(mktemp -d)
-trap 'kill $xp 2>/dev/null; rm -rf "$home"' EXIT
-sleep 0.5
+source "$(dirname "$0")/xserver.sh"
 
 # One launch: prints "milliseconds-to-window peak-kB".
 launch() {

@@ -46,61 +46,42 @@ const char analogyHelp[] =
     "same relationship as the two words in the question. For example, CLOCK : TIME is analogous to "
     "SPEEDOMETER : SPEED, since each instrument measures the thing named after it.";
 
-QString gmatLoadText(const QString& pb)
-{
-    QStringList items = {
-        s("GMAT Instructions"), s("HOW TO ANSWER QUESTIONS"), s(answeringLoad), empty,
-        s("TIMING"),
-        s("You have 75 minutes to complete the Quantitative (Math) Section and 75 minutes to complete the "
-          "Verbal section. Note: the clock on test day will not show seconds until the final five minutes."),
-        empty, s("(QUANTITATIVE) MATH HELP"), s(dataSufficiency)};
-    items += dataSufficiencyChoices;
-    items += {empty, empty, s("GRAMMAR QUESTIONS: (on the verbal section)"), s(grammarHelp)};
-    return joinParagraphs(items, pb);
-}
+// The load text and the "Instructions" text of a family differ in a few paragraphs only.
+enum class Variant { Load, Instructions };
 
-QString gmatInstructions(const QString& pb)
+QString gmatText(const QString& pb, Variant v)
 {
+    const bool load = v == Variant::Load;
     QStringList items = {
         s("GMAT Instructions"), s("HOW TO ANSWER QUESTIONS"),
-        s("Click to fill in circles. To change your answer, click a different circle. To finalize your "
-          "answer, double-click the NEXT QUESTION button. You cannot go back to earlier questions, and you "
-          "cannot skip a question without answering it; that is how the GMAT CAT works."),
+        load ? s(answeringLoad)
+             : s("Click to fill in circles. To change your answer, click a different circle. To finalize your "
+                 "answer, double-click the NEXT QUESTION button. You cannot go back to earlier questions, and you "
+                 "cannot skip a question without answering it; that is how the GMAT CAT works."),
         empty, s("TIMING"),
-        s("You have 75 minutes to complete the Quantitative (Math) Section and 75 minutes to complete the "
-          "Verbal section. The clock on test day will not show seconds until the last five minutes."),
+        load ? s("You have 75 minutes to complete the Quantitative (Math) Section and 75 minutes to complete the "
+                 "Verbal section. Note: the clock on test day will not show seconds until the final five minutes.")
+             : s("You have 75 minutes to complete the Quantitative (Math) Section and 75 minutes to complete the "
+                 "Verbal section. The clock on test day will not show seconds until the last five minutes."),
         empty, s("(QUANTITATIVE) MATH HELP"), s(dataSufficiency)};
     items += dataSufficiencyChoices;
-    items += {s("GRAMMAR QUESTIONS (Verbal section):"), s(grammarHelp)};
+    if (load)
+        items += {empty, empty, s("GRAMMAR QUESTIONS: (on the verbal section)")};
+    else
+        items += s("GRAMMAR QUESTIONS (Verbal section):");
+    items += s(grammarHelp);
     return joinParagraphs(items, pb);
 }
 
-QString greLoadText(const QString& pb)
+QString greText(const QString& pb, Variant v)
 {
-    return joinParagraphs(
-        {s("GRE Instructions"), s("HOW TO ANSWER QUESTIONS"), s(answeringLoad), empty,
-         s("TIMING"),
-         s("You have 45 minutes to complete the Quantitative (Math) section, 30 minutes to complete the "
-           "Verbal section, and 60 minutes to complete the Analytical section. Note: the clock on test day "
-           "will not show seconds until the final five minutes."),
-         empty, s("(Quantitative) MATH HELP"), s(comparisonLead) + QLatin1Char(' ') + s(comparisonRule), empty,
-         s("(GRE-Verbal) VERBAL HELP"),
-         s("ANTONYMS consist of a single word and then 5 choices. All QUESTIONS WITH ONE WORD FOLLOWED BY A "
-           "COLON ARE ANTONYMS. For example, \"HOT:\" would be followed by five answer choices. The opposite "
-           "of HOT is COLD."),
-         s(analogyHelp),
-         s("SENTENCE COMPLETION consists of a sentence with underlined or bracketed spaces. You must pick the "
-           "most appropriate word (or words) to fit into the sentence. ")},
-        pb);
-}
-
-QString greInstructions(const QString& pb)
-{
+    const bool load = v == Variant::Load;
     return joinParagraphs(
         {s("GRE Instructions"), s("HOW TO ANSWER QUESTIONS"),
-         s("Click to fill in circles. To change your answer, click a different circle. To finalize your "
-           "answer, double-click the NEXT QUESTION button. You cannot go back to earlier questions, and you "
-           "cannot skip a question without answering it, just as on the GRE CAT."),
+         load ? s(answeringLoad)
+              : s("Click to fill in circles. To change your answer, click a different circle. To finalize your "
+                  "answer, double-click the NEXT QUESTION button. You cannot go back to earlier questions, and "
+                  "you cannot skip a question without answering it, just as on the GRE CAT."),
          empty, s("TIMING"),
          s("You have 45 minutes to complete the Quantitative (Math) section, 30 minutes to complete the "
            "Verbal section, and 60 minutes to complete the Analytical section. Note: the clock on test day "
@@ -108,11 +89,15 @@ QString greInstructions(const QString& pb)
          empty, s("(Quantitative) MATH HELP"), s(comparisonLead) + QLatin1Char(' ') + s(comparisonRule), empty,
          s("(GRE-Verbal) VERBAL HELP"),
          s("ANTONYMS consist of a single word and then 5 choices. All QUESTIONS WITH ONE WORD FOLLOWED BY A "
-           "COLON ARE ANTONYMS. For example, 'HOT:' would be followed by 5 answer choices. The opposite of "
-           "HOT is COLD."),
+           "COLON ARE ANTONYMS. For example, ") +
+             (load ? s("\"HOT:\" would be followed by five answer choices.")
+                   : s("'HOT:' would be followed by 5 answer choices.")) +
+             s(" The opposite of HOT is COLD."),
          s(analogyHelp),
-         s("SENTENCE COMPLETION consists of a sentence with underlined spaces. You must pick the most "
-           "appropriate word (or words) to fit into the sentence. ")},
+         load ? s("SENTENCE COMPLETION consists of a sentence with underlined or bracketed spaces. You must pick "
+                  "the most appropriate word (or words) to fit into the sentence. ")
+              : s("SENTENCE COMPLETION consists of a sentence with underlined spaces. You must pick the most "
+                  "appropriate word (or words) to fit into the sentence. ")},
         pb);
 }
 
@@ -137,7 +122,7 @@ QString introTitle(int testkind, int testnumber)
 
 QString longLoadText(const Module1& m)
 {
-    return isGmat(m.testkind) ? gmatLoadText(m.parabreak) : greLoadText(m.parabreak);
+    return isGmat(m.testkind) ? gmatText(m.parabreak, Variant::Load) : greText(m.parabreak, Variant::Load);
 }
 
 QString shortGreText(const Module1& m)
@@ -156,7 +141,8 @@ QString shortGreText(const Module1& m)
 
 QString instructionsText(const Module1& m)
 {
-    return isGmat(m.testkind) ? gmatInstructions(m.parabreak) : greInstructions(m.parabreak);
+    return isGmat(m.testkind) ? gmatText(m.parabreak, Variant::Instructions)
+                              : greText(m.parabreak, Variant::Instructions);
 }
 
 QString velomarkText(const Module1& m)
