@@ -56,8 +56,10 @@ int answerGroup(int position)
 int sectionScore(int testkind, double ability, int qcount, int qnum, int correct)
 {
     const int answered = qcount - (qcount - (qnum - 1));
-    // The floor, not a truncation: the raw score can be negative.
-    const int raw = static_cast<int>(std::floor(ability * answered / qcount));
+    // The floor, not a truncation: the raw score can be negative. A reviewed file may hold any
+    // ability, so it is bounded before it becomes an int; past the bounds every score ends at 1 or
+    // 60 alike.
+    const int raw = static_cast<int>(std::clamp(std::floor(ability * answered / qcount), -1000.0, 1000.0));
     int score = raw > 59.9 ? 60 : raw > 52 ? raw - 4 : raw - 5;
     if (testkind > 1 && score < 45)
         score += 3;

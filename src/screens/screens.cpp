@@ -20,6 +20,8 @@ ScreenSet::ScreenSet(Module1& record, Platform& platform, BuildConfig config)
 ScreenSet::~ScreenSet()
 {
     delete splash_;
+    // A splash waiting for deleteLater still has its timer and the queued form1() call aimed at us.
+    delete endingSplash_;
 }
 
 void ScreenSet::start()
@@ -54,6 +56,7 @@ void ScreenSet::endSplash()
     splash_ = nullptr;
     s->hide();
     showIntroduction();
+    endingSplash_ = s;
     s->deleteLater();
 }
 

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <QPointer>
+
 #include <memory>
 
 struct Module1;
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form3> form3_;
     std::unique_ptr<Form4> form4_;
-    FrmSplash* splash_ = nullptr;  // deletes itself when unloaded
+    FrmSplash* splash_ = nullptr;
+    QPointer<FrmSplash> endingSplash_;  // unloaded, its deleteLater not yet run
     bool introductionShown_ = false;
 };

@@ -53,6 +53,7 @@ private Q_SLOTS:
         QTest::newRow("half answered") << 3 << 30.0 << 16 << 8 << 13 << 5;
         QTest::newRow("drift below 12") << 3 << 11.999999999999996 << 31 << 5 << 9 << 2;
         QTest::newRow("negative raw floors down") << 3 << -2.5 << 31 << 0 << 1 << 1;
+        QTest::newRow("ability far out of range") << 3 << 3e9 << 31 << 30 << 60 << 99;
         // GMAT Verbal, 41 questions: no GRE addition.
         QTest::newRow("GMAT raw 53") << 1 << 53.0 << 42 << 30 << 49 << 97;
         QTest::newRow("GMAT raw 52") << 1 << 52.0 << 42 << 30 << 47 << 95;
