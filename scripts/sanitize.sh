@@ -4,13 +4,13 @@
 #
 #   scripts/sanitize.sh [build-folder]
 #
-# The folder is the argument, else $BUILD_DIR, else build-asan beside the repository. The build
+# The folder is the argument, else build-asan in the repository. The build
 # type is Debug (set BUILD_TYPE to change it): Qt's inline asserts stay on, and -O0 keeps the
 # reports' stacks exact. The compiler is cmake's choice; set CC/CXX to pick another.
 # The end-to-end tests (CTest label e2e) need a real X server and are left out.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-${BUILD_DIR:-$(dirname "$root")/build-asan}}
+build=${1:-$root/build-asan}
 
 san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 # GCC leaves float-to-int overflow out of "undefined" (clang has it in); a saved file's numbers
