@@ -105,9 +105,17 @@ Form1::Form1(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
             [this] { showText(velomarkbutt, velomarkText(screens_.record())); });
     connect(hintsbutt, &QPushButton::clicked, this,
             [this] { showText(hintsbutt, howToBuyText(screens_.record())); });
-    connect(high, &QRadioButton::clicked, this, [this] { applyLevel(SkillLevel::High); });
-    connect(medium, &QRadioButton::clicked, this, [this] { applyLevel(SkillLevel::Medium); });
-    connect(low, &QRadioButton::clicked, this, [this] { applyLevel(SkillLevel::Low); });
+    // Toggled rather than clicked: a screen reader's "toggle" and the arrow keys select an option
+    // without a click, and must apply its level too.
+    const auto level = [this](QRadioButton* option, SkillLevel l) {
+        connect(option, &QRadioButton::toggled, this, [this, l](bool on) {
+            if (on)
+                applyLevel(l);
+        });
+    };
+    level(high, SkillLevel::High);
+    level(medium, SkillLevel::Medium);
+    level(low, SkillLevel::Low);
     connect(Command4, &QPushButton::clicked, this, &Form1::pressToStart);
     connect(Command1, &QPushButton::clicked, this, [this] { screens_.reviewPriorTest(); });
 }
@@ -144,9 +152,8 @@ void Form1::showEvent(QShowEvent* event)
     // The first control in tab order takes the focus and so becomes the level in force. This is
     // done on the first show, not on a focus event, which a window that is never activated
     // (no window manager) would not get.
-    medium->setChecked(true);
+    medium->setChecked(true);  // applies Medium
     medium->setFocus();
-    applyLevel(SkillLevel::Medium);
 }
 
 void Form1::pressToStart()

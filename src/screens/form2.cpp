@@ -173,6 +173,11 @@ Form2::Form2(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
         circle->setAccessibleName(QStringLiteral("Answer %1").arg(QChar('A' + c)));
         circles[c] = circle;
         connect(circle, &QRadioButton::clicked, this, [this, c] { answerClicked(c + 1); });
+        // A screen reader's "toggle" checks the circle without a click: it chooses the answer too.
+        connect(circle, &QRadioButton::toggled, this, [this, c](bool on) {
+            if (on)
+                answerClicked(c + 1);
+        });
         answerBoxes[c] = textBox(this, boxNames[c], 8.25, true, false);
         answerBoxes[c]->setAccessibleName(QStringLiteral("Choice %1").arg(QChar('A' + c)));
         answerBoxes[c]->viewport()->installEventFilter(this);

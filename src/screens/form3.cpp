@@ -80,6 +80,26 @@ private:
     quint32 fill_;
 };
 
+// The column heading. Its caption lines the headings up with blanks, which only works in the
+// font it was made for; each heading is drawn over its own column instead.
+class ColumnHeading : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // Left edges in twips, from the label's own left (120), of the twelve headings.
+        static constexpr double lefts[12] = {90, 330, 600, 840, 1350, 1680, 2250, 2490, 2760, 3000, 3510, 3840};
+        const QStringList words = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        for (int i = 0; i < words.size() && i < 12; ++i)
+            p.drawText(QRect(twips::toPx(std::max(0.0, lefts[i])), 0, twips::toPx(600), height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, words[i]);
+    }
+};
+
 }  // namespace
 
 Form3::Form3(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
@@ -102,7 +122,7 @@ Form3::Form3(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
     Shape2->hide();
     test1q9pic->hide();
 
-    Label44 = new QLabel(QStringLiteral("#   Yr  Ri   Ti   TP   Ex     #  Yr  Ri  Ti   TP   Ex"), this);
+    Label44 = new ColumnHeading(QStringLiteral("#   Yr  Ri   Ti   TP   Ex     #  Yr  Ri  Ti   TP   Ex"), this);
     Label44->setTextFormat(Qt::PlainText);
     Label44->setFont(vb::font(sansSerif, 8.25, true));
     vb::setFore(Label44, 0x00C00000);
@@ -116,8 +136,9 @@ Form3::Form3(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
         const double top = 360 + 240.0 * (left ? n - 1 : n - 28);
         const double x = left ? 0 : 2160;  // the second block stands 2160 twips to the right
         Row& r = rows[n];
-        r.number = cell(this, QStringLiteral("number%1").arg(n), left && n >= 10 ? 120 : x + (left ? 0 : 120), top,
-                        255, 255, false, Qt::AlignRight, QString());
+        // Numbers end just before the answer column, so that 9 and 10 line up.
+        r.number = cell(this, QStringLiteral("number%1").arg(n), left ? 0 : x + 120, top, left ? 345 : 240, 255,
+                        false, Qt::AlignRight, QString());
         r.number->setText(QStringLiteral("%1.").arg(n));
         r.number->setAccessibleDescription(QStringLiteral("Question number"));
         r.ans = cell(this, QStringLiteral("ans%1").arg(n), x + 360, top, 375, 195, true, Qt::AlignHCenter,

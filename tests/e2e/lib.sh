@@ -1,0 +1,390 @@
+# Shared steps of the end-to-end tests, sourced by session.sh, timeout.sh and atspi.sh: a private
+# X server, a temporary home, the program, and xdotool/ImageMagick steps that wait for what they
+# expect instead of sleeping. Screens are designed in twips, 15 to a pixel; the program's windows
+# open maximised at 0,0 (no window manager), so window and screen pixels coincide.
+# shellcheck disable=SC2034,SC2154  # the titles and form1..form3 are shared with the scripts
+
+set -uo pipefail
+
+E2E_PIDS=()
+E2E_PROGRAM_PID=""
+E2E_KEEP=${E2E_KEEP:-0}  # 1 keeps the temporary folder (home, logs, saved test) for a look
+
+e2e_fail()
+{
+    echo "FAIL: $*" >&2
+    if [ -n "${E2E_TMP:-}" ] && [ -s "$E2E_TMP/program.log" ] && [ -z "${E2E_LOG_SHOWN:-}" ]; then
+        echo "--- program output ---" >&2
+        tail -n 40 "$E2E_TMP/program.log" >&2
+    fi
+    exit 1
+}
+
+e2e_note() { echo "-- $*"; }
+
+# Exit code 77 tells CTest the test was skipped.
+e2e_require()
+{
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
+    done
+}
+
+e2e_cleanup()
+{
+    local pid i
+    # Newest first: the program before the server it draws on.
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${E2E_PIDS[i]}
+        kill -0 "$pid" 2>/dev/null || continue
+        kill "$pid" 2>/dev/null
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    if [ -n "${E2E_TMP:-}" ] && [ "$E2E_KEEP" = 0 ]; then
+        rm -rf "$E2E_TMP"
+    elif [ -n "${E2E_TMP:-}" ] && [ -z "${E2E_INNER:-}" ]; then
+        echo "-- kept $E2E_TMP"
+    fi
+}
+
+# A temporary home with its own data, config and runtime folders; removed on exit.
+e2e_setup()
+{
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/catpractice-e2e.XXXXXX") || e2e_fail "no temporary folder"
+    trap e2e_cleanup EXIT
+    trap 'exit 130' INT TERM
+    export HOME="$E2E_TMP/home"
+    export XDG_DATA_HOME="$HOME/.local/share"
+    export XDG_CONFIG_HOME="$HOME/.config"
+    export XDG_CACHE_HOME="$HOME/.cache"
+    export XDG_RUNTIME_DIR="$E2E_TMP/run"
+    mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    E2E_SAVED="$XDG_DATA_HOME/Velomark Learning/catpractice/savetestgre1v.dat"
+    E2E_PYTHON=/usr/bin/python3
+    [ -x "$E2E_PYTHON" ] || E2E_PYTHON=$(command -v python3) || e2e_fail "python3 is needed"
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY SESSION_MANAGER
+    # With no session bus named, libdbus would autolaunch one that outlives the program.
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/no-session-bus"
+}
+
+# Runs COMMAND until it succeeds or SECONDS pass; returns 1 on timeout.
+e2e_poll()
+{
+    local limit=$1
+    shift
+    local end=$(($(date +%s%N) + limit * 1000000000))
+    while :; do
+        "$@" && return 0
+        [ "$(date +%s%N)" -lt "$end" ] || return 1
+        sleep 0.05
+    done
+}
+
+# A display number well above those people and other scripts pick by hand (:0, :1, :99), free
+# by its lock file; should another server take it first, Xvfb fails and the next is tried. Xvfb
+# names the display on fd 3 once it accepts clients. -noreset: a server that resets when its last
+# client leaves (the check below, the bus launcher) refuses whoever connects during the reset.
+e2e_start_x()
+{
+    local fdfile="$E2E_TMP/displayfd" n pid
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        n=$((200 + RANDOM % 700))
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        : >"$fdfile"
+        Xvfb ":$n" -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
+        pid=$!
+        e2e_poll 20 e2e_x_settled "$fdfile" "$pid"
+        if grep -q '^[0-9][0-9]*$' "$fdfile" && xwininfo -display ":$n" -root >/dev/null 2>&1; then
+            E2E_PIDS+=("$pid")
+            export DISPLAY=":$n"
+            e2e_note "Xvfb on $DISPLAY"
+            return 0
+        fi
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+}
+
+# The server has either named its display or given up.
+e2e_x_settled() { grep -q '^[0-9][0-9]*$' "$1" || ! kill -0 "$2" 2>/dev/null; }
+
+# Starts the program; arguments are extra NAME=VALUE settings for the program only.
+e2e_start_program()
+{
+    env "$@" "$E2E_PROGRAM" >>"$E2E_TMP/program.log" 2>&1 &
+    E2E_PROGRAM_PID=$!
+    E2E_PIDS+=($!)
+}
+
+# Waits until the program has ended by itself and checks it ended well.
+e2e_wait_exit()
+{
+    local limit=${1:-15} rc
+    e2e_poll "$limit" e2e_gone_pid "$E2E_PROGRAM_PID" || e2e_fail "the program did not exit within ${limit} s"
+    wait "$E2E_PROGRAM_PID"
+    rc=$?
+    [ "$rc" = 0 ] || e2e_fail "the program exited with code $rc"
+}
+
+e2e_gone_pid() { ! kill -0 "$1" 2>/dev/null; }
+
+# Prints the id of a shown window of the program whose title is TITLE, or starts with it and a
+# blank: titles get " — <display name>" appended. getwindowname reads _NET_WM_NAME, which the
+# splash (an empty title) only has.
+e2e_find_window()
+{
+    local title=$1 id name found=""
+    for id in $(xdotool search --onlyvisible --class '^catpractice$' 2>/dev/null); do
+        name=$(xdotool getwindowname "$id" 2>/dev/null) || continue
+        [[ "$name" == "$title" || "$name" == "$title "* ]] && found=$id
+    done
+    [ -n "$found" ] && echo "$found"
+}
+
+# Waits for the window with this title and puts its id in E2E_WIN (not printed: a failure
+# inside $(...) would end only that subshell).
+e2e_wait_window()
+{
+    local title=$1 limit=${2:-15}
+    e2e_poll "$limit" e2e_find_window "$title" >/dev/null || e2e_fail "no window \"$title\" within ${limit} s"
+    E2E_WIN=$(e2e_find_window "$title") || e2e_fail "window \"$title\" vanished"
+}
+
+# (xwininfo without an id would wait for a click.)
+e2e_viewable() { [ -n "$1" ] && xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+e2e_not_viewable() { ! e2e_viewable "$1"; }
+
+e2e_wait_gone()
+{
+    local id=$1 what=$2 limit=${3:-15}
+    e2e_poll "$limit" e2e_not_viewable "$id" || e2e_fail "$what is still open after ${limit} s"
+}
+
+# Keys go to the focused window; without a window manager nothing focuses a new window.
+e2e_focus()
+{
+    local id=$1
+    [ -n "$id" ] || e2e_fail "no window to focus"
+    timeout 5 xdotool windowfocus --sync "$id" >/dev/null 2>&1 || e2e_fail "could not focus window $id"
+}
+
+e2e_key()
+{
+    local id=$1
+    shift
+    e2e_focus "$id"
+    xdotool key --delay 20 "$@" || e2e_fail "xdotool key $* failed"
+}
+
+# Answers a message box with its default button (Return) and waits until it has closed.
+e2e_answer_box()
+{
+    local title=$1 limit=${2:-15} id
+    e2e_wait_window "$title" "$limit"
+    id=$E2E_WIN
+    e2e_key "$id" Return
+    e2e_wait_gone "$id" "the \"$title\" box"
+}
+
+# Pixel rectangle of a control designed in twips (edges converted, as the program does).
+e2e_px() { echo $((($1 + 7) / 15)); }
+
+e2e_click_twips()
+{
+    local id=$1 l=$2 t=$3 w=$4 h=$5
+    local x=$((($(e2e_px "$l") + $(e2e_px $((l + w)))) / 2)) y=$((($(e2e_px "$t") + $(e2e_px $((t + h)))) / 2))
+    xdotool mousemove --window "$id" "$x" "$y" click 1 || e2e_fail "click at $x,$y failed"
+}
+
+# Mean red, green and blue (0-255) of a screen rectangle in pixels.
+e2e_mean_rgb()
+{
+    import -window root -crop "${3}x${4}+${1}+${2}" -depth 8 txt:- 2>/dev/null |
+        awk -F'[(,)]' 'NR > 1 { r += $3; g += $4; b += $5; n++ } END { if (n) print int(r / n), int(g / n), int(b / n) }'
+}
+
+# A fingerprint of what a screen rectangle shows, to see it change.
+e2e_region_hash() { import -window root -crop "${3}x${4}+${1}+${2}" -depth 8 txt:- 2>/dev/null | md5sum; }
+
+e2e_screenshot()
+{
+    local file="$E2E_SHOTS/$1.png"
+    import -window root "$file" 2>/dev/null || e2e_fail "screenshot $file failed"
+    e2e_note "screenshot $file"
+}
+
+# --- The program's screens (places in twips, as designed) ---------------------------------------
+# The steps below act on the windows whose ids the scripts keep in form1 (introduction), form2
+# (test screen) and form3 (answer page).
+
+readonly SPLASH_TITLE="GRE CAT Verbal Practice"  # the splash has no title of its own
+readonly INTRO_TITLE="GMAT/GRE INTRODUCTION"
+readonly TEST_TITLE="GMAT/GRE TEST"
+readonly PAGE_TITLE="ANSWER PAGE:"
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Test screen, wide layout (a 1280-pixel screen): passage positions move the circles right.
+is_passage() { [[ $1 -ge 8 && $1 -le 10 || $1 -ge 12 && $1 -le 15 || $1 -ge 22 && $1 -le 25 ]]; }
+circle_left() { if is_passage "$1"; then echo 4450; else echo 1080; fi; }
+circle_top() { echo $((2900 + 600 * ($1 - 1))); }
+
+# Prints the numbers (1-5) of the chosen circles of the question at POSITION, from one screen
+# grab: Fusion draws a dark dot in a chosen circle; an empty one is white inside.
+chosen_circles()
+{
+    local x top1 top5 c centres=""
+    x=$(($(e2e_px "$(circle_left "$1")") + 6))
+    top1=$(e2e_px "$(circle_top 1)")
+    top5=$(e2e_px "$(circle_top 5)")
+    for c in 1 2 3 4 5; do centres+="$(($(e2e_px "$(circle_top "$c")") - top1 + 7)) "; done
+    import -window root -crop "2x$((top5 - top1 + 9))+$x+$top1" -depth 8 txt:- 2>/dev/null |
+        awk -F'[(,): ]+' -v centres="$centres" '
+            BEGIN { n = split(centres, at, " "); for (c = 1; c <= n; c++) row[at[c]] = c }
+            NR > 1 && ($2 in row) { sum[row[$2]] += $3; count[row[$2]]++ }
+            END { for (c = 1; c <= n; c++) if (count[c] && sum[c] / count[c] < 128) printf "%d", c }'
+}
+
+circle_checked() { [ "$(chosen_circles "$1")" = "$2" ]; }
+
+# After the first press Next Question asks to be confirmed and turns light yellow.
+next_armed()
+{
+    local r g b
+    read -r r g b < <(e2e_mean_rgb $(($(e2e_px 2380) + 4)) $(($(e2e_px 6120) + 4)) 8 12)
+    [ -n "$b" ] && [ $(((r + g) / 2 - b)) -gt 30 ]
+}
+
+questnum_hash() { e2e_region_hash "$(e2e_px 6240)" "$(e2e_px 120)" 137 17; }
+questnum_changed() { [ "$(questnum_hash)" != "$1" ]; }
+
+letters=(a b c d e)
+click_next() { e2e_click_twips "$form2" 2380 6120 1215 315; }
+
+# answer_question POSITION CHOICE(1-5) mouse|keys : chooses, presses Next Question twice, waits for the next question.
+answer_question()
+{
+    local pos=$1 choice=$2 how=$3 left top before
+    left=$(circle_left "$pos")
+    top=$(circle_top "$choice")
+    before=$(questnum_hash)
+    if [ "$how" = mouse ]; then
+        e2e_click_twips "$form2" "$left" "$top" 255 255
+    elif [ $((pos % 2)) = 0 ]; then
+        e2e_key "$form2" "${letters[choice - 1]}"
+    else
+        e2e_key "$form2" "$choice"  # 1 to 5 choose as the letters do
+    fi
+    e2e_poll 5 circle_checked "$pos" "$choice" || e2e_fail "question $pos: answer $choice ($how) was not chosen"
+    if [ "$how" = mouse ]; then click_next; else e2e_key "$form2" Return; fi
+    e2e_poll 5 next_armed || e2e_fail "question $pos: the first Next Question ($how) did not ask to confirm"
+    if [ "$how" = mouse ]; then click_next; else e2e_key "$form2" Return; fi
+    e2e_poll 5 questnum_changed "$before" || e2e_fail "question $pos: the second Next Question ($how) did not move on"
+    e2e_poll 5 circle_unchecked_all "$((pos + 1))" || e2e_fail "question $((pos + 1)) starts with a circle chosen"
+}
+
+circle_drawn()
+{
+    local r g b
+    read -r r g b < <(e2e_mean_rgb "$(e2e_px "$1")" "$(e2e_px "$2")" 17 17)
+    [ -n "$r" ] && [ "$r" -lt 250 ] && [ "$r" -gt 100 ]
+}
+
+circle_unchecked_all() { [ -z "$(chosen_circles "$1")" ]; }
+
+# Green "Press to Start" and a grey "Save Test" tell that a screen has been painted.
+painted_intro()
+{
+    local r g b
+    read -r r g b < <(e2e_mean_rgb $(($(e2e_px 240) + 6)) $(($(e2e_px 2280) + 6)) 10 10)
+    [ -n "$g" ] && [ "$g" -gt $((r + 30)) ] && [ "$g" -gt $((b + 30)) ]
+}
+
+painted_page()
+{
+    local r g b
+    read -r r g b < <(e2e_mean_rgb $(($(e2e_px 3240) + 4)) $(($(e2e_px 6240) + 3)) 8 8)
+    [ -n "$b" ] && [ "$r" -ge 150 ] && [ "$r" -le 235 ] && [ $((r - b)) -le 10 ] && [ $((b - r)) -le 10 ]
+}
+
+# Start-up: the splash, which a key ends, then the introduction.
+start_to_introduction()
+{
+    local splash seen
+    e2e_wait_window "$SPLASH_TITLE" 20
+    splash=$E2E_WIN
+    seen=$(now_ms)
+    [ "${1:-}" = shoot ] && e2e_screenshot 01-splash
+    e2e_key "$splash" space
+    e2e_wait_window "$INTRO_TITLE" 10
+    form1=$E2E_WIN
+    # The splash would also end by itself 5.5 s after it appeared.
+    [ $(($(now_ms) - seen)) -lt 5000 ] || e2e_fail "the splash did not close on a key"
+    e2e_wait_gone "$splash" "the splash" 5
+    e2e_poll 10 painted_intro || e2e_fail "the introduction was not drawn (no green Press to Start)"
+}
+
+save_and_quit()
+{
+    e2e_click_twips "$form3" 3240 6240 1095 255  # Save Test
+    e2e_poll 10 "$@" || e2e_fail "Save Test did not write $E2E_SAVED"
+    e2e_click_twips "$form3" 3240 6600 1095 255  # Quit
+    e2e_answer_box "Quit?"
+    e2e_wait_exit 15
+}
+
+# Both answer pages are shot with the pointer over nothing, so that no hover differs.
+pointer_aside() { xdotool mousemove 1270 1015 || e2e_fail "xdotool mousemove failed"; }
+
+saved_exists() { [ -s "$E2E_SAVED" ]; }
+saved_stamp() { stat -c '%i %y %s' "$E2E_SAVED" 2>/dev/null; }
+saved_changed() { [ "$(saved_stamp)" != "$1" ]; }
+
+# --- Runs on a private session bus ---------------------------------------------------------------
+
+# Runs this script again as `SCRIPT --inside-bus` under dbus-run-session, so that the session bus,
+# the accessibility bus it starts and their daemons all end with the run. Their chatter goes to
+# a log that is shown only when the run fails.
+e2e_run_in_bus()
+{
+    local script=$1 rc pid
+    export E2E_TMP E2E_PROGRAM E2E_PYTHON E2E_SAVED E2E_SHOTS
+    dbus-run-session -- bash "$script" --inside-bus >"$E2E_TMP/bus.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait $!
+    rc=$?
+    # Should the inner run have been cut short, its program still goes (if that pid is still it).
+    pid=$(cat "$E2E_TMP/program.pid" 2>/dev/null)
+    if [ -n "$pid" ] && [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$E2E_PROGRAM" ]; then
+        E2E_PIDS+=("$pid")
+    fi
+    if [ "$rc" = 0 ]; then
+        grep -E '^(-- |read: )' "$E2E_TMP/bus.log"
+    else
+        cat "$E2E_TMP/bus.log" >&2
+        E2E_LOG_SHOWN=1  # the inner run showed the program's output
+    fi
+    return "$rc"
+}
+
+# The inner half: asking for the accessibility bus starts it (at-spi-bus-launcher, activated on
+# the session bus); a program started before it would find no bus and expose nothing.
+e2e_inside_bus()
+{
+    trap e2e_cleanup EXIT
+    E2E_KEEP=1 E2E_INNER=1  # the folder is the outer run's
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+        >"$E2E_TMP/a11y-address" 2>&1 || e2e_fail "no accessibility bus: $(cat "$E2E_TMP/a11y-address")"
+}
+
+e2e_require_atspi()
+{
+    e2e_require dbus-run-session dbus-send
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
+    [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core is not installed"; exit 77; }
+}
