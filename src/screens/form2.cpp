@@ -22,35 +22,6 @@
 
 #include <cmath>
 
-// A filled rectangle or circle (the figures of the math kinds).
-class ShapeWidget : public QWidget {
-public:
-    ShapeWidget(QWidget* parent, bool circle) : QWidget(parent), circle_(circle) {}
-    void setFill(quint32 fill)
-    {
-        if (fill_ != fill) {
-            fill_ = fill;
-            update();
-        }
-    }
-    quint32 fill() const { return fill_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::black);
-        p.setBrush(vb::color(fill_));
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        circle_ ? p.drawEllipse(r) : p.drawRect(r);
-    }
-
-private:
-    bool circle_;
-    quint32 fill_ = 0x00FF8080;
-};
-
 namespace {
 
 const QString sansSerif = QStringLiteral("MS Sans Serif");
@@ -141,8 +112,8 @@ Form2::Form2(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
     pauseflash->hide();
     Questnum = label(this, "Questnum", "Question#", 6240, 120, 2055, 255, 8.25);
 
-    Shape1 = new ShapeWidget(this, false);
-    Shape2 = new ShapeWidget(this, true);
+    Shape1 = new vb::Shape(this, false);
+    Shape2 = new vb::Shape(this, true);
     Shape1->hide();
     Shape2->hide();
     test1q9pic = new QLabel(this);

@@ -15,7 +15,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class ScreenSet;
-class ShapeWidget;
+namespace vb {
+class Shape;
+}
 
 class Form2 : public QWidget {
     Q_OBJECT
@@ -36,8 +38,8 @@ public:
     QLabel* sectionname;
     QLabel* pauseflash;
     QLabel* Questnum;
-    ShapeWidget* Shape1;
-    ShapeWidget* Shape2;
+    vb::Shape* Shape1;
+    vb::Shape* Shape2;
     QLabel* test1q9pic;
     QPlainTextEdit* rcbox;
     QPlainTextEdit* questiontext2;

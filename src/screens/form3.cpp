@@ -61,25 +61,6 @@ QPushButton* pageButton(QWidget* parent, const char* name, const char* caption, 
     return b;
 }
 
-// A figure shape of the math kinds; filled, drawn beneath the text areas.
-class Figure : public QWidget {
-public:
-    Figure(QWidget* parent, bool circle, quint32 fill) : QWidget(parent), circle_(circle), fill_(fill) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(vb::color(fill_));
-        circle_ ? p.drawEllipse(rect().adjusted(0, 0, -1, -1)) : p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-
-private:
-    bool circle_;
-    quint32 fill_;
-};
-
 // The column heading. Its caption lines the headings up with blanks, which only works in the
 // font it was made for; each heading is drawn over its own column instead.
 class ColumnHeading : public QLabel {
@@ -111,9 +92,9 @@ Form3::Form3(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
     resize(twips::toPx(10830), twips::toPx(7500));
 
     // Figures first, so that the text areas lie above them.
-    Shape1 = new Figure(this, false, 0x00FF8080);
+    Shape1 = new vb::Shape(this, false);
     vb::place(Shape1, 6480, 840, 855, 495);
-    Shape2 = new Figure(this, true, 0x00FF8080);
+    Shape2 = new vb::Shape(this, true);
     vb::place(Shape2, 6480, 360, 855, 975);
     test1q9pic = new QLabel(this);
     vb::place(test1q9pic, 5880, 360, 2295, 1215);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyleOptionButton>
@@ -128,6 +129,24 @@ void showMaximised(QWidget* w)
     if (const QScreen* screen = w->screen())
         w->setGeometry(screen->availableGeometry());
     w->showMaximized();
+}
+
+void Shape::setFill(quint32 fill)
+{
+    if (fill_ != fill) {
+        fill_ = fill;
+        update();
+    }
+}
+
+void Shape::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::black);
+    p.setBrush(color(fill_));
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    circle_ ? p.drawEllipse(r) : p.drawRect(r);
 }
 
 void WrapButton::paintEvent(QPaintEvent*)

@@ -55,6 +55,21 @@ void fitText(QWidget* w);
 // Shows a window maximised; without a window manager it still fills the screen.
 void showMaximised(QWidget* w);
 
+// A filled rectangle or circle with a thin outline (the figures of the math kinds).
+class Shape : public QWidget {
+public:
+    Shape(QWidget* parent, bool circle, quint32 fill = 0x00FF8080) : QWidget(parent), circle_(circle), fill_(fill) {}
+    void setFill(quint32 fill);
+    quint32 fill() const { return fill_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    bool circle_;
+    quint32 fill_;
+};
+
 // A button whose caption wraps onto several lines when it is narrower than its text.
 class WrapButton : public QPushButton {
 public:
