@@ -241,6 +241,38 @@ private Q_SLOTS:
         QCOMPARE(s.platform.boxes.size(), std::size_t(2));  // no farewell in this build
     }
 
+    // Every stem and choice of the bank shows whole in its box, on a narrow and a wide screen,
+    // without the student having to scroll a small box.
+    void everyQuestionFitsItsBoxes_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::newRow("narrow, 640 pixels") << 9600.0;
+        QTest::newRow("wide") << 19200.0;
+    }
+    void everyQuestionFitsItsBoxes()
+    {
+        QFETCH(double, width);
+        Section s(width);
+        QStringList overflowing;
+        for (int tier = 0; tier < 3; ++tier) {
+            for (int q = 1; q <= 30; ++q) {
+                const int index = tier * 30 + q;
+                if (s.record.qtext[index].isEmpty())
+                    continue;
+                s.record.qnum = q;
+                s.record.bankoffset = tier * 30;
+                s.f->tick();
+                QCoreApplication::processEvents();
+                QPlainTextEdit* boxes[6] = {s.f->Questiontext, s.f->answerBoxes[0], s.f->answerBoxes[1],
+                                            s.f->answerBoxes[2], s.f->answerBoxes[3], s.f->answerBoxes[4]};
+                for (QPlainTextEdit* box : boxes)
+                    if (box->verticalScrollBar()->maximum() > 0)
+                        overflowing << QStringLiteral("%1 at index %2").arg(box->objectName()).arg(index);
+            }
+        }
+        QVERIFY2(overflowing.isEmpty(), qPrintable(overflowing.join(QStringLiteral(", "))));
+    }
+
     void passageKeepsItsScrollPosition()
     {
         Section s(9600);  // a narrow screen
