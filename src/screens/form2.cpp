@@ -216,7 +216,8 @@ void Form2::applyScreen(const TestScreen& s)
     for (int c = 0; c < 5; ++c) {
         placeIf(circles[c], s.circles[c], shown_.circles[c]);
         placeIf(answerBoxes[c], s.answers[c], shown_.answers[c]);
-        setFontOf(answerBoxes[c], s.answerPoints, s.answersBold);
+        if (first || s.answerPoints != shown_.answerPoints || s.answersBold != shown_.answersBold)
+            setFontOf(answerBoxes[c], s.answerPoints, s.answersBold);
         vb::setText(answerBoxes[c], s.answerTexts[c]);
     }
     QPushButton* row[5] = {Nextquestion, pause, quit, Command1, helpbutt};
@@ -227,8 +228,10 @@ void Form2::applyScreen(const TestScreen& s)
         vb::place(Shape1, s.shapeLeft, 840, 855, 495);
         vb::place(Shape2, s.shapeLeft, 360, 855, 975);
     }
-    setFontOf(Questiontext, 9.75, s.questionBold);
-    setFontOf(questiontext2, 9.75, s.questionBold);
+    if (first || s.questionBold != shown_.questionBold) {
+        setFontOf(Questiontext, 9.75, s.questionBold);
+        setFontOf(questiontext2, 9.75, s.questionBold);
+    }
 
     rcbox->setVisible(s.rcboxVisible);
     questiontext2->setVisible(s.questiontext2Visible);
