@@ -252,7 +252,9 @@ void Form3::showExplanation(int n)
         Command2->setText(QStringLiteral("How to use this page"));
         Text2->hide();
     }
-    vb::place(expq, 4440, v.expqTop, expq->width() * twips::perPixel, v.expqHeight);
+    // Only the top and height move; the width stays as the load left it (narrower on small screens).
+    const QRect place = twips::rect(4440, v.expqTop, 0, v.expqHeight);
+    expq->setGeometry(expq->x(), place.y(), expq->width(), place.height());
     if (v.shape1)
         Shape1->setVisible(*v.shape1);
     if (v.shape2)
