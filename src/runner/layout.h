@@ -56,7 +56,6 @@ struct TestScreen {
     QString questionText;
     std::array<QString, 5> answerTexts;
 
-    bool operator==(const TestScreen&) const = default;
 };
 
 inline constexpr double narrowBelowTwips = 12000;

@@ -82,14 +82,8 @@ Form1::Form1(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
     medium = option(this, "medium", "Medium (50-84 Percentile)", 120, 5220, 2175);
     low = option(this, "low", "Low Scorer (<50 Percentile)", 120, 5580, 2415);
 
-    Text2 = new QPlainTextEdit(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setReadOnly(true);
-    Text2->setTabChangesFocus(true);
-    Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text2->setFont(vb::font(QStringLiteral("MS Sans Serif"), 9.75));
+    Text2 = vb::textBox(this, "Text2", vb::font(QStringLiteral("MS Sans Serif"), 9.75), Qt::ScrollBarAlwaysOn);
     Text2->setAccessibleName(QStringLiteral("Introduction text"));
-    vb::setBack(Text2, vb::white);
     vb::setFore(Text2, 0x00000000);
     vb::place(Text2, 2760, 480, 6135, 5415);
 
@@ -127,6 +121,7 @@ void Form1::load()
         hintsbutt->hide();
     vb::setText(Text2, longLoadText(m));
     vb::setCaption(Label1, introTitle(m.testkind, m.testnumber));
+    vb::fitText(Label1);
     if (m.testkind == 3 || m.testkind == 4)
         vb::setText(Text2, shortGreText(m));
 }

@@ -40,17 +40,11 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, double l, 
 
 QPlainTextEdit* textBox(QWidget* parent, const char* name, double points, bool bold, bool border)
 {
-    auto* box = new QPlainTextEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setReadOnly(true);
-    box->setTabChangesFocus(true);
-    box->setFont(vb::font(sansSerif, points, bold));
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);  // text that does not fit scrolls
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Text that does not fit scrolls.
+    auto* box = vb::textBox(parent, name, vb::font(sansSerif, points, bold), Qt::ScrollBarAsNeeded);
     if (!border)
         box->setFrameShape(QFrame::NoFrame);
     box->document()->setDocumentMargin(1);
-    vb::setBack(box, vb::white);
     return box;
 }
 

@@ -55,8 +55,6 @@ public:
     QPushButton* helpbutt;
     QTimer Timer1;
 
-    const TestScreen& screenState() const { return shown_; }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -38,18 +38,6 @@ QLabel* cell(QWidget* parent, const QString& name, double l, double t, double w,
     return lb;
 }
 
-QPlainTextEdit* textArea(QWidget* parent, const char* name, const QString& family, bool bold, bool scroll)
-{
-    auto* box = new QPlainTextEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setReadOnly(true);
-    box->setTabChangesFocus(true);
-    box->setFont(vb::font(family, 8.25, bold));
-    box->setVerticalScrollBarPolicy(scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-    vb::setBack(box, vb::white);
-    return box;
-}
-
 QPushButton* pageButton(QWidget* parent, const char* name, const char* caption, double l, double t, double w,
                         double h, quint32 face)
 {
@@ -139,9 +127,8 @@ Form3::Form3(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
 
     // The score text: designed 2055 twips wide, here as wide as the room up to the text area, so
     // that its three lines never wrap in the Linux fonts.
-    Text1 = textArea(this, "Text1", sansSerif, true, false);
+    Text1 = vb::textBox(this, "Text1", vb::font(sansSerif, 8.25, true), Qt::ScrollBarAlwaysOff);
     Text1->setFrameShape(QFrame::NoFrame);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->document()->setDocumentMargin(0);
     vb::place(Text1, 2160, 3720, 2270, 735);
     scoretext = new QLabel(this);
@@ -166,12 +153,12 @@ Form3::Form3(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
     Command4 = pageButton(this, "Command4", "Print Text Area", 4440, 0, 1455, 255, 0x00C0FFFF);
     Command4->hide();
 
-    expq = textArea(this, "expq", QStringLiteral("Arial"), false, true);
+    expq = vb::textBox(this, "expq", vb::font(QStringLiteral("Arial"), 8.25), Qt::ScrollBarAlwaysOn);
     vb::place(expq, 4440, 240, 5415, 6615);
     expq->setAccessibleName(QStringLiteral("Explanation"));
     Text1->setAccessibleName(QStringLiteral("Score"));
     vb::setText(expq, QStringLiteral("Press \"How to use this page\" for column explanations.\r\n"));
-    Text2 = textArea(this, "Text2", QStringLiteral("Arial"), false, true);
+    Text2 = vb::textBox(this, "Text2", vb::font(QStringLiteral("Arial"), 8.25), Qt::ScrollBarAlwaysOn);
     vb::place(Text2, 4440, 240, 5415, 6615);
     Text2->setAccessibleName(QStringLiteral("How to use this page"));
     Text2->hide();
@@ -203,7 +190,6 @@ void Form3::load()
     // The help is shown first.
     m.helpshown = 1;
     vb::setFace(Command2, vb::lightYellow);
-    m.parabreak = crlf;
     vb::setText(Text2, answerPageHelp(m, HelpVariant::Load));
     Text2->show();
     Command2->setText(QStringLiteral("Clear Help"));

@@ -18,13 +18,8 @@ Form4::Form4(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
     vb::setBack(this, vb::highlightText);
     resize(twips::toPx(9405), twips::toPx(8565));
 
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setReadOnly(true);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Text1->setFont(vb::font(QStringLiteral("MS Sans Serif"), 8.25));
-    vb::setBack(Text1, vb::white);
+    // No scroll bars: what is printed is the box's image.
+    Text1 = vb::textBox(this, "Text1", vb::font(QStringLiteral("MS Sans Serif"), 8.25), Qt::ScrollBarAlwaysOff);
     vb::place(Text1, 120, 0, 9195, 8535);
     Text1->setAccessibleName(QStringLiteral("Text to print"));
     Text1->hide();

@@ -153,6 +153,7 @@ void FrmSplash::load()
     buildControls();
     vb::setCaption(Label1, m.testkind < 2 ? QStringLiteral("GMAT CAT (Computer-Adaptive Test)")
                                           : QStringLiteral("GRE CAT (Computer-Adaptive Test)"));
+    vb::fitText(Label1);
     if (m.testkind == 2 && m.testnumber == 0)
         for (QPushButton* b : grebut)
             b->show();

@@ -105,10 +105,21 @@ QString text(const QPlainTextEdit* box) { return box->property(composedProperty)
 
 void setCaption(QLabel* label, const QString& caption)
 {
-    if (label->text() == caption)
-        return;
-    label->setText(caption);
-    fitText(label);
+    if (label->text() != caption)
+        label->setText(caption);
+}
+
+QPlainTextEdit* textBox(QWidget* parent, const char* name, const QFont& font, Qt::ScrollBarPolicy vertical)
+{
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setReadOnly(true);
+    box->setTabChangesFocus(true);
+    box->setFont(font);
+    box->setVerticalScrollBarPolicy(vertical);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setBack(box, white);
+    return box;
 }
 
 void fitText(QWidget* w)

@@ -47,6 +47,9 @@ QString displayText(const QString& composed);
 // Sets a label's caption, leaving it alone when unchanged.
 void setCaption(QLabel* label, const QString& caption);
 
+// A read-only text box: Tab leaves it, lines wrap, white background.
+QPlainTextEdit* textBox(QWidget* parent, const char* name, const QFont& font, Qt::ScrollBarPolicy vertical);
+
 // Grows a label, button or option that its text would overflow: the designed sizes were measured
 // with the Windows fonts, and no word may be cut off. A wrapping label grows downwards, anything
 // else to the right.
