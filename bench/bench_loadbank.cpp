@@ -2,7 +2,7 @@
 // after the first must be nearly free.
 //   build/bench/bench_loadbank [calls]
 #include "bank/bank.h"
-#include "state/module1.h"
+#include "state/sharedrecord.h"
 
 #include <QElapsedTimer>
 
@@ -12,7 +12,7 @@
 int main(int argc, char** argv)
 {
     const long calls = argc > 1 ? std::atol(argv[1]) : 200000;
-    Module1 m;
+    SharedRecord m;
     QElapsedTimer t;
     t.start();
     loadbank(m);  // parses the compiled-in content

@@ -6,10 +6,10 @@
 #include "bank/bank.h"
 #include "runner/layout.h"
 #include "runner/sectionclock.h"
-#include "screens/form1.h"
-#include "screens/form2.h"
-#include "screens/screens.h"
-#include "state/module1.h"
+#include "screens/introductionscreen.h"
+#include "screens/screenset.h"
+#include "screens/testscreen.h"
+#include "state/sharedrecord.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,16 +25,16 @@ int main(int argc, char** argv)
     const long ticks = argc > 1 ? std::atol(argv[1]) : 200000;
 
     FakePlatform platform;
-    Module1 record;
+    SharedRecord record;
     ScreenSet screens(record, platform, {3, 1, 0, 1});
     screens.start();
     screens.endSplash();
-    screens.form1()->Command4->click();
-    Form2* f = screens.form2();
+    screens.introduction()->startButton->click();
+    TestScreen* f = screens.testScreen();
 
     // Core: what every tick computes.
-    Module1 m = record;
-    TestScreen s;
+    SharedRecord m = record;
+    QuestionLayout s;
     QElapsedTimer t;
     t.start();
     for (long i = 0; i < ticks; ++i) {

@@ -10,7 +10,7 @@
 #include "results/answerpage.h"
 #include "results/explanations.h"
 #include "results/savedtest.h"
-#include "state/module1.h"
+#include "state/sharedrecord.h"
 #include "state/startup.h"
 #include "state/testkinds.h"
 
@@ -30,16 +30,16 @@ namespace {
 }
 
 // The record as it stands on the introduction screen when Review Prior Test is pressed.
-Module1 beforeReview()
+SharedRecord beforeReview()
 {
-    Module1 m;
+    SharedRecord m;
     startProgram(m, BuildConfig{3, 1, 0, 1}, 19200);
     applySkillLevel(m, SkillLevel::Medium);
     return m;
 }
 
 // The fields a review writes.
-bool sameReviewed(const Module1& a, const Module1& b)
+bool sameReviewed(const SharedRecord& a, const SharedRecord& b)
 {
     if (a.ability != b.ability || a.qcount != b.qcount || a.qnum != b.qnum || a.parabreak != b.parabreak ||
         a.qtext[31] != b.qtext[31])
@@ -51,7 +51,7 @@ bool sameReviewed(const Module1& a, const Module1& b)
     return true;
 }
 
-bool sameValues(const SavedTest& s, const Module1& m)
+bool sameValues(const SavedTest& s, const SharedRecord& m)
 {
     if (s.ability != m.ability || s.qcount != m.qcount || s.qnum != m.qnum)
         return false;
@@ -68,11 +68,11 @@ bool sameValues(const SavedTest& s, const Module1& m)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const Module1 before = beforeReview();
+    static const SharedRecord before = beforeReview();
     const int qcount = kindParams(before.testkind).qcount;
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
-    Module1 m = before;
+    SharedRecord m = before;
     QString error;
     if (!restoreSavedBytes(m, bytes, &error)) {
         if (error.isEmpty())
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         violated("a restored test, written back, is refused:", why);
     if (!sameValues(*again, m))
         violated("a restored test, written back and read again, has other values");
-    Module1 second = before;
+    SharedRecord second = before;
     restoreSavedTest(second, *again);
     if (savedTestBytes(second) != written)
         violated("a restored test, written back twice, gives other bytes");
@@ -103,6 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The review goes on to the answer page and its explanations.
     buildAnswerPage(m);
     for (int n = 1; n <= pageRows; ++n)
-        showexplanation(m, n);
+        composeExplanation(m, n);
     return 0;
 }

@@ -1,6 +1,6 @@
 // Wiring only: the application, the real platform, the shared record and the screens.
-#include "screens/screens.h"
-#include "state/module1.h"
+#include "screens/screenset.h"
+#include "state/sharedrecord.h"
 #include "ui/qtplatform.h"
 
 #include <QApplication>
@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     QtPlatform platform;
-    Module1 record;
+    SharedRecord record;
     ScreenSet screens(record, platform);
     screens.start();
     return QApplication::exec();

@@ -1,6 +1,6 @@
 #include "bank.h"
 
-#include "state/module1.h"
+#include "state/sharedrecord.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -100,7 +100,7 @@ const BankContent& bankContent()
     return content;
 }
 
-void loadbank(Module1& m)
+void loadbank(SharedRecord& m)
 {
     const BankContent& content = bankContent();
     for (const BankEntry& e : content.entries) {

@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-struct Module1;
+struct SharedRecord;
 
 struct BankEntry {
     int index = 0;                 // tier offset + position
@@ -39,4 +39,4 @@ const BankContent& bankContent();
 
 // Writes every filled entry and passage into the record, overwriting what is there and leaving
 // every other element as it is. Every call writes the same values.
-void loadbank(Module1& m);
+void loadbank(SharedRecord& m);

@@ -1,8 +1,8 @@
 #include "answerpage.h"
 
 #include "state/maker.h"
-#include "state/module1.h"
 #include "state/numtext.h"
+#include "state/sharedrecord.h"
 #include "state/testkinds.h"
 
 #include <algorithm>
@@ -74,7 +74,7 @@ int percentileOf(int testkind, int sectscore)
     return testkind == 2 ? greMathPercentiles[k] : percentiles[k];
 }
 
-AnswerPage buildAnswerPage(Module1& m)
+AnswerPage buildAnswerPage(SharedRecord& m)
 {
     m.parabreak = crlf;
     m.newline = crlf;
@@ -119,7 +119,7 @@ AnswerPage buildAnswerPage(Module1& m)
     return page;
 }
 
-QString answerPageHelp(const Module1& m, HelpVariant variant)
+QString answerPageHelp(const SharedRecord& m, HelpVariant variant)
 {
     const QString pb = m.parabreak;
     const bool load = variant == HelpVariant::Load;

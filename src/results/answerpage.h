@@ -7,15 +7,15 @@
 #include <array>
 #include <optional>
 
-struct Module1;
+struct SharedRecord;
 
 inline constexpr int pageRows = 41;
 
 struct PageRow {
     bool shown = false;
-    QString yours;     // ans
-    QString right;     // rans
-    QString time;      // sec
+    QString yours;       // the answer given, as a letter
+    QString right;       // the right answer, as a letter
+    QString time;        // time taken and its ratio to the pace
     bool wrong = false;  // the answer shows in red
     bool slow = false;   // more than twice the allotted time: the time shows in blue
 };
@@ -24,8 +24,8 @@ struct AnswerPage {
     std::array<PageRow, pageRows + 1> rows;  // index = position, from 1
     int correct = 0;
     int shownScore = 0;   // sectscore, or 200 + 10 x sectscore for the GRE kinds
-    QString scoreText;    // Text1
-    QString groupText;    // scoretext, shown for GMAT Verbal only
+    QString scoreText;    // the score box
+    QString groupText;    // right answers by group, shown for GMAT Verbal only
 };
 
 // "A" to "E" for 1 to 5; anything else (an empty answer, bank index 0) gives the empty text.
@@ -49,8 +49,8 @@ int percentileOf(int testkind, int sectscore);
 
 // Builds the page from the record as the answer page's Load does, writing the letters, the
 // counters, the score and the percentile table into the record.
-AnswerPage buildAnswerPage(Module1& m);
+AnswerPage buildAnswerPage(SharedRecord& m);
 
 // The page's help text, as shown at load and as shown again by "How to use this page".
 enum class HelpVariant { Load, Button };
-QString answerPageHelp(const Module1& m, HelpVariant variant);
+QString answerPageHelp(const SharedRecord& m, HelpVariant variant);

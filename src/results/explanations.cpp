@@ -1,6 +1,6 @@
 #include "explanations.h"
 
-#include "state/module1.h"
+#include "state/sharedrecord.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ Recipe recipeFor(int n, int kind)
     }
 }
 
-QString compose(const Module1& m, int n, const Recipe& r)
+QString compose(const SharedRecord& m, int n, const Recipe& r)
 {
     const QString& pb = m.parabreak;
     const int k = num(m.askedindex[n]);
@@ -135,7 +135,7 @@ QString compose(const Module1& m, int n, const Recipe& r)
 
 }  // namespace
 
-ExplanationView showexplanation(Module1& m, int n)
+ExplanationView composeExplanation(SharedRecord& m, int n)
 {
     ExplanationView v;
     v.text = compose(m, n, recipeFor(n, m.testkind));
@@ -146,23 +146,23 @@ ExplanationView showexplanation(Module1& m, int n)
     }
     const bool mathFirstTests = m.testkind == 0 || m.testkind == 2;
     if (n == 2) {
-        v.shape1 = true;
-        v.shape2 = true;
+        v.rectangleFigure = true;
+        v.circleFigure = true;
         v.picture = false;
         if (mathFirstTests && (m.testnumber == 1 || m.testnumber == 2)) {
-            v.expqTop = 1740;
-            v.expqHeight = 5115;
-            v.shape2 = m.testnumber == 1;
+            v.boxTop = 1740;
+            v.boxHeight = 5115;
+            v.circleFigure = m.testnumber == 1;
         }
         return v;
     }
-    v.shape1 = false;
-    v.shape2 = false;
+    v.rectangleFigure = false;
+    v.circleFigure = false;
     if (n == 9) {
         v.picture = true;
         if (mathFirstTests && m.testnumber == 1) {
-            v.expqTop = 1740;
-            v.expqHeight = 5115;
+            v.boxTop = 1740;
+            v.boxHeight = 5115;
         }
     }
     return v;

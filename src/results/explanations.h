@@ -1,5 +1,5 @@
 #pragma once
-// The explanation viewer: what the answer page's button N (exp1 .. exp41) shows in its text
+// The explanation viewer: what the answer page's explanation button N (1 to 41) shows in its text
 // area, and what else it changes. One routine serves all 41 buttons; a table gives what each
 // member does differently by test kind and test number.
 
@@ -7,17 +7,17 @@
 
 #include <optional>
 
-struct Module1;
+struct SharedRecord;
 
 struct ExplanationView {
-    QString text;           // the text for expq
+    QString text;           // the text for the explanation box
     bool closesHelp = true; // hides the help display (every member but 19 and 20)
-    double expqTop = 240;   // the text area's place (moved down to uncover a figure)
-    double expqHeight = 6615;
+    double boxTop = 240;    // the explanation box's place (moved down to uncover a figure)
+    double boxHeight = 6615;
     // Figures: a value shows or hides them; nothing leaves them as they are.
-    std::optional<bool> shape1, shape2, picture;
+    std::optional<bool> rectangleFigure, circleFigure, picture;
 };
 
 // Composes button N's view from the record (askedindex, yourletter, the bank, parabreak) and,
 // when the member closes the help display, sets helpshown to 0 and parabreak to CR LF.
-ExplanationView showexplanation(Module1& m, int n);
+ExplanationView composeExplanation(SharedRecord& m, int n);

@@ -1,7 +1,7 @@
 #include "savedtest.h"
 
 #include "bank/bank.h"
-#include "state/module1.h"
+#include "state/sharedrecord.h"
 #include "state/testkinds.h"
 
 #include <QDir>
@@ -93,7 +93,7 @@ QByteArray fileNumber(double value)
     return QByteArray(buf, res.ptr - buf);
 }
 
-QByteArray savedTestBytes(const Module1& m)
+QByteArray savedTestBytes(const SharedRecord& m)
 {
     QByteArray out;
     out += fileNumber(m.ability) + ',' + fileNumber(m.qcount) + ',' + fileNumber(m.qnum) + "\r\n";
@@ -163,7 +163,7 @@ std::optional<SavedTest> parseSavedTest(const QByteArray& bytes, int expectedQco
     return saved;
 }
 
-void restoreSavedTest(Module1& m, const SavedTest& saved)
+void restoreSavedTest(SharedRecord& m, const SavedTest& saved)
 {
     m.ability = saved.ability;
     m.qcount = saved.qcount;
@@ -184,7 +184,7 @@ QString savedTestPath()
         .filePath(QLatin1String(savedTestFileName));
 }
 
-bool saveTest(const Module1& m, const QString& path, QString* error)
+bool saveTest(const SharedRecord& m, const QString& path, QString* error)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
@@ -205,7 +205,7 @@ bool saveTest(const Module1& m, const QString& path, QString* error)
     return true;
 }
 
-bool reviewSavedTest(Module1& m, const QString& path, QString* error)
+bool reviewSavedTest(SharedRecord& m, const QString& path, QString* error)
 {
     QFile file(path);
     if (!file.exists()) {
@@ -226,7 +226,7 @@ bool reviewSavedTest(Module1& m, const QString& path, QString* error)
     return true;
 }
 
-bool restoreSavedBytes(Module1& m, const QByteArray& bytes, QString* error)
+bool restoreSavedBytes(SharedRecord& m, const QByteArray& bytes, QString* error)
 {
     const std::optional<SavedTest> saved = parseSavedTest(bytes, kindParams(m.testkind).qcount, error);
     if (!saved)

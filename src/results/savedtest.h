@@ -10,7 +10,7 @@
 #include <optional>
 
 class QIODevice;
-struct Module1;
+struct SharedRecord;
 
 inline constexpr char savedTestFileName[] = "savetestgre1v.dat";
 inline constexpr int savedPositions = 41;
@@ -29,25 +29,25 @@ struct SavedTest {
 // The number as the file holds it: the shortest plain decimal that reads back as the same double.
 QByteArray fileNumber(double value);
 
-QByteArray savedTestBytes(const Module1& m);
+QByteArray savedTestBytes(const SharedRecord& m);
 
 // Reads and checks every value; on any fault returns nothing and says what is wrong.
 std::optional<SavedTest> parseSavedTest(const QByteArray& bytes, int expectedQcount, QString* error);
 
 // Writes the restored values into the record (and nothing else).
-void restoreSavedTest(Module1& m, const SavedTest& saved);
+void restoreSavedTest(SharedRecord& m, const SavedTest& saved);
 
 // Where this user's saved test lives: the application data folder.
 QString savedTestPath();
 
 // Writes the file completely and then replaces the old one, so a failed save keeps the test
 // saved before. On failure returns false with a message that names the file and the reason.
-bool saveTest(const Module1& m, const QString& path, QString* error);
+bool saveTest(const SharedRecord& m, const QString& path, QString* error);
 
 // Checks the bytes of a saved test and, only when every value passes, restores them into the
 // record, sets the separators and fills the bank. On failure the record is unchanged.
-bool restoreSavedBytes(Module1& m, const QByteArray& bytes, QString* error);
+bool restoreSavedBytes(SharedRecord& m, const QByteArray& bytes, QString* error);
 
 // Review Prior Test: reads and checks the file, and only then restores it into the record, sets
 // the separators and fills the bank. On failure the record is unchanged.
-bool reviewSavedTest(Module1& m, const QString& path, QString* error);
+bool reviewSavedTest(SharedRecord& m, const QString& path, QString* error);

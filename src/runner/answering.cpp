@@ -1,10 +1,10 @@
 #include "answering.h"
 
-#include "state/module1.h"
+#include "state/sharedrecord.h"
 
 #include <cmath>
 
-void chooseAnswer(Module1& m, int v)
+void chooseAnswer(SharedRecord& m, int v)
 {
     m.yourans[m.qnum] = v;
     m.nextpresses = 0;
@@ -28,7 +28,7 @@ int tierOffset(double ability, int qcount, int showbuy)
     return 2 * qcount;
 }
 
-NextOutcome pressNext(Module1& m)
+NextOutcome pressNext(SharedRecord& m)
 {
     const int q = m.qnum;
     if (m.running != 1 || num(m.yourans[q]) == 0)

@@ -2,10 +2,10 @@
 // Answer entry and the adaptive advance: choosing an answer, the double press of Next Question,
 // the time and time ratio of each answer, the ability score and the tier of the next question.
 
-struct Module1;
+struct SharedRecord;
 
 // Records answer v (1..5 for A..E) at the current position and disarms Next Question.
-void chooseAnswer(Module1& m, int v);
+void chooseAnswer(SharedRecord& m, int v);
 
 enum class NextOutcome {
     NeedChoice,  // the clock is stopped or no answer is chosen: beep and ask for one
@@ -15,7 +15,7 @@ enum class NextOutcome {
 };
 
 // A press of Next Question. Reads m.elapsed, which the caller brings up to date first.
-NextOutcome pressNext(Module1& m);
+NextOutcome pressNext(SharedRecord& m);
 
 // The tier offset for an ability score.
 int tierOffset(double ability, int qcount, int showbuy);

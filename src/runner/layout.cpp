@@ -1,7 +1,7 @@
 #include "layout.h"
 
-#include "state/module1.h"
 #include "state/numtext.h"
+#include "state/sharedrecord.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ constexpr ReadingLayout wideLayout{{1080, 480, 7485, 2230}, 1080, 1400, 8000};
 constexpr std::array<double, 5> narrowButtons{1180, 2620, 4060, 5500, 6940};
 constexpr std::array<double, 5> wideButtons{2380, 3820, 5260, 6700, 8140};
 
-void apply(TestScreen& s, const ReadingLayout& l)
+void apply(QuestionLayout& s, const ReadingLayout& l)
 {
-    s.questiontext = l.question;
+    s.question = l.question;
     for (int c = 0; c < 5; ++c) {
         s.circles[c].left = l.circleLeft;
         s.answers[c].left = l.boxLeft;
@@ -53,7 +53,7 @@ const Group* findGroup(int testkind, int position)
     return nullptr;
 }
 
-void layoutReading(const Module1& m, TestScreen& s, bool narrow)
+void layoutReading(const SharedRecord& m, QuestionLayout& s, bool narrow)
 {
     if (const Group* g = findGroup(m.testkind, m.qnum)) {
         QString heading;
@@ -61,56 +61,56 @@ void layoutReading(const Module1& m, TestScreen& s, bool narrow)
             heading = groupHeading(*g) + m.parabreak + m.parabreak;
         else if (m.testkind == 1 && narrow && g->first == 2)
             heading = groupHeading(*g) + m.parabreak;
-        s.rcboxVisible = true;
-        s.rcbox = heading + m.passage[g->first];
+        s.passageVisible = true;
+        s.passage = heading + m.passage[g->first];
         ReadingLayout l = groupLayout;
         if (m.testkind == 1 && !narrow)
             l.question.width = 5000;
         apply(s, l);
     } else {
-        s.rcboxVisible = false;
-        s.rcbox = m.passage[2];
+        s.passageVisible = false;
+        s.passage = m.passage[2];
         apply(s, narrow || m.testkind == 4 ? narrowLayout : wideLayout);
     }
     s.buttonLeft = narrow ? narrowButtons : wideButtons;
 }
 
-void layoutMath(const Module1& m, TestScreen& s, bool narrow)
+void layoutMath(const SharedRecord& m, QuestionLayout& s, bool narrow)
 {
     const int q = m.qnum;
     if (q == 2 || q == 9) {
         // These positions carry figures; they keep the previous layout but for these settings.
-        s.rcboxVisible = false;
+        s.passageVisible = false;
         const bool tall = m.testnumber == 1 || (q == 2 && m.testnumber == 2);
         if (m.testnumber == 1 || m.testnumber == 2 || m.testnumber == 5) {
-            s.questiontext.top = tall ? 1400 : 600;
-            s.questiontext.height = tall ? 1300 : 2100;
+            s.question.top = tall ? 1400 : 600;
+            s.question.height = tall ? 1300 : 2100;
         }
         const quint32 green = 0x00C0FFC0;
         if (q == 2 && m.testnumber == 1) {
-            s.shape1Visible = s.shape2Visible = true;
+            s.rectangleFigureVisible = s.circleFigureVisible = true;
             if (m.testkind == 0 && narrow && m.bankoffset == 0)
-                s.shape1Fill = green;
+                s.rectangleFigureFill = green;
             if (((m.testkind == 0 && !narrow) || (m.testkind == 2 && narrow)) && m.bankoffset == m.qcount)
-                s.shape1Fill = s.shape2Fill = green;
+                s.rectangleFigureFill = s.circleFigureFill = green;
         } else if (m.testnumber == 2) {
-            s.shape1Visible = true;
+            s.rectangleFigureVisible = true;
         } else if (m.testnumber == 5) {
-            s.shape2Visible = false;
+            s.circleFigureVisible = false;
         } else if (q == 9 && m.testnumber == 1) {
             s.pictureVisible = true;
             if (narrow)
-                s.shape1Visible = s.shape2Visible = true;
+                s.rectangleFigureVisible = s.circleFigureVisible = true;
         }
         return;
     }
-    s.pictureVisible = s.shape1Visible = s.shape2Visible = false;
+    s.pictureVisible = s.rectangleFigureVisible = s.circleFigureVisible = false;
     if (narrow)
-        s.rcboxVisible = false;
-    s.rcbox = m.passage[2];
-    s.questiontext = {narrow ? 1100.0 : 2280.0, 600, 7100, 2100};
+        s.passageVisible = false;
+    s.passage = m.passage[2];
+    s.question = {narrow ? 1100.0 : 2280.0, 600, 7100, 2100};
     if (narrow)
-        s.questiontext2 = {1100, 600, 7100, 2100};
+        s.secondQuestion = {1100, 600, 7100, 2100};
     constexpr double tops[5] = {2780, 3400, 4000, 4600, 5200};
     for (int c = 0; c < 5; ++c) {
         s.circles[c].left = narrow ? 1300 : 2500;
@@ -130,14 +130,14 @@ int passageGroup(int testkind, int position)
     return g ? g->first : 0;
 }
 
-void loadTestScreen(Module1& m, TestScreen& s)
+void loadTestScreen(SharedRecord& m, QuestionLayout& s)
 {
     if (m.testkind == 1 || m.testkind == 3 || m.testkind == 4) {
         m.parabreak = crlf;
         s.answerPoints = 8;
     }
     if (m.screenwidth >= narrowBelowTwips) {
-        s.shapeLeft = 5140;
+        s.figureLeft = 5140;
     } else {
         s.answersBold = false;
         s.questionBold = false;
@@ -145,24 +145,24 @@ void loadTestScreen(Module1& m, TestScreen& s)
     }
 }
 
-void displayQuestion(const Module1& m, TestScreen& s)
+void displayQuestion(const SharedRecord& m, QuestionLayout& s)
 {
     const int i = m.bankoffset + m.qnum;
     const bool narrow = m.screenwidth < narrowBelowTwips;
     if (m.testkind == 2) {
         const bool second = m.qnum % 8 == 0;
-        s.questiontext2Visible = second;
+        s.secondQuestionVisible = second;
         s.circleEVisible = !second;
         if (second)
-            s.questiontext2Text = m.qtext[i];
+            s.secondQuestionText = m.qtext[i];
     }
     if (m.testkind == 0 || m.testkind == 2)
         layoutMath(m, s, narrow);
     else
         layoutReading(m, s, narrow);
 
-    s.sectionname = m.sectname;
-    s.questnum = QStringLiteral("Question") + str(m.qnum) + QStringLiteral(" of ") + str(m.qcount);
+    s.sectionName = m.sectname;
+    s.questionNumber = QStringLiteral("Question") + str(m.qnum) + QStringLiteral(" of ") + str(m.qcount);
     s.questionText = m.qtext[i];
     s.answerTexts = {m.choicea[i], m.choiceb[i], m.choicec[i], m.choiced[i], m.choicee[i]};
 }

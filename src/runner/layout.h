@@ -8,17 +8,17 @@
 
 #include <array>
 
-struct Module1;
+struct SharedRecord;
 
 struct TwipsRect {
     double left, top, width, height;
     bool operator==(const TwipsRect&) const = default;
 };
 
-struct TestScreen {
+struct QuestionLayout {
     // Places in twips.
-    TwipsRect questiontext{1800, 1560, 8205, 975};
-    TwipsRect questiontext2{1920, 600, 7695, 1815};
+    TwipsRect question{1800, 1560, 8205, 975};
+    TwipsRect secondQuestion{1920, 600, 7695, 1815};
     std::array<TwipsRect, 5> circles{{{1200, 2900, 255, 255},
                                       {1200, 3500, 255, 255},
                                       {1200, 4100, 255, 255},
@@ -31,17 +31,17 @@ struct TestScreen {
                                       {1320, 5280, 9015, 840}}};
     // Next Question, Pause, Quit, End Section, Help.
     std::array<double, 5> buttonLeft{2040, 3480, 4920, 6360, 7800};
-    double shapeLeft = 4140;  // Shape1 and Shape2
+    double figureLeft = 4140;  // the rectangle and circle figures
 
     // Visibility.
-    bool rcboxVisible = false;
-    bool questiontext2Visible = false;
+    bool passageVisible = false;
+    bool secondQuestionVisible = false;
     bool circleEVisible = true;
-    bool shape1Visible = false;
-    bool shape2Visible = false;
+    bool rectangleFigureVisible = false;
+    bool circleFigureVisible = false;
     bool pictureVisible = false;
-    quint32 shape1Fill = 0x00FF8080;
-    quint32 shape2Fill = 0x00FF8080;
+    quint32 rectangleFigureFill = 0x00FF8080;
+    quint32 circleFigureFill = 0x00FF8080;
 
     // Fonts set at load.
     double answerPoints = 8.25;
@@ -49,22 +49,21 @@ struct TestScreen {
     bool questionBold = true;
 
     // Texts.
-    QString rcbox;
-    QString questiontext2Text;
-    QString sectionname = QStringLiteral("Section name");
-    QString questnum = QStringLiteral("Question#");
+    QString passage;
+    QString secondQuestionText;
+    QString sectionName = QStringLiteral("Section name");
+    QString questionNumber = QStringLiteral("Question#");
     QString questionText;
     std::array<QString, 5> answerTexts;
-
 };
 
 inline constexpr double narrowBelowTwips = 12000;
 
 // The test screen's Load: the paragraph separator and the fonts and shapes by kind and width.
-void loadTestScreen(Module1& m, TestScreen& s);
+void loadTestScreen(SharedRecord& m, QuestionLayout& s);
 
 // The display step of a running tick: lays out and fills in the current question.
-void displayQuestion(const Module1& m, TestScreen& s);
+void displayQuestion(const SharedRecord& m, QuestionLayout& s);
 
 // The first position of the passage group a position belongs to, or 0.
 int passageGroup(int testkind, int position);

@@ -1,7 +1,7 @@
 #include "sectionclock.h"
 
-#include "state/module1.h"
 #include "state/numtext.h"
+#include "state/sharedrecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 namespace {
 
 // Pace entries are read at pacenum - 1 and pacenum; keep both inside the table.
-int paceEntry(const Module1& m, int k)
+int paceEntry(const SharedRecord& m, int k)
 {
     return m.paceschedule[std::clamp(k, 0, bounds::pace)];
 }
@@ -27,7 +27,7 @@ QString timeLeftCaption(int minsleft, int secspart)
     return str(minsleft) + QLatin1Char(':') + str(secspart);
 }
 
-TickResult runningTick(Module1& m, double now)
+TickResult runningTick(SharedRecord& m, double now)
 {
     m.askedindex[m.qnum] = m.bankoffset + m.qnum;
     if (m.starttime == 0)
@@ -62,7 +62,7 @@ QString pausedCaption(double t1, double t2)
     return half == std::floor(static_cast<float>(t1) / 2) ? QStringLiteral(" ") : QStringLiteral("test is paused");
 }
 
-double nextVisibleChange(const Module1& m)
+double nextVisibleChange(const SharedRecord& m)
 {
     const double e = m.elapsed;
     // Every change below happens when elapsed passes a boundary b (the tests are "greater than"
@@ -87,13 +87,13 @@ double nextVisibleChange(const Module1& m)
     return std::max(next, e);
 }
 
-void beginInterval(Module1& m, double now)
+void beginInterval(SharedRecord& m, double now)
 {
     m.running = 0;
     m.pausestart = now;
 }
 
-void endInterval(Module1& m, double now)
+void endInterval(SharedRecord& m, double now)
 {
     m.running = 1;
     m.starttime += now - m.pausestart;

@@ -5,18 +5,18 @@
 
 #include <QString>
 
-struct Module1;
+struct SharedRecord;
 
 struct TickResult {
-    QString timeLeft;     // caption of TIMELEFT
-    QString pace;         // caption of pace
+    QString timeLeft;     // caption of the time-left label
+    QString pace;         // caption of the pace label
     bool showStartLabel;  // false once 20 s have passed; nothing shows it again
     bool expired;         // less than 2 s left: the section ends
 };
 
 // One running tick at clock reading `now`: records the asked index, takes the start on the first
 // tick, computes elapsed, the time left and the pace, and advances the pace by at most one step.
-TickResult runningTick(Module1& m, double now);
+TickResult runningTick(SharedRecord& m, double now);
 
 // Caption of the pause label while the clock is stopped, from two clock readings.
 QString pausedCaption(double t1, double t2);
@@ -26,8 +26,8 @@ QString timeLeftCaption(int minsleft, int secspart);
 // The elapsed time, after the tick that produced the record's state, at which the next tick
 // would change something the student sees (a caption, the pace step, the start label, expiry).
 // Ticks in between change nothing, so a screen may sleep until then.
-double nextVisibleChange(const Module1& m);
+double nextVisibleChange(const SharedRecord& m);
 
 // Pause and help stop the clock; the interval is excluded from elapsed when they end.
-void beginInterval(Module1& m, double now);
-void endInterval(Module1& m, double now);
+void beginInterval(SharedRecord& m, double now);
+void endInterval(SharedRecord& m, double now);

@@ -1,7 +1,7 @@
 #include "testhelp.h"
 
 #include "state/maker.h"
-#include "state/module1.h"
+#include "state/sharedrecord.h"
 #include "state/testkinds.h"
 
 #include <initializer_list>
@@ -190,7 +190,7 @@ QString farewellText(int testkind)
              s(makerSite));
 }
 
-QString testHelpText(const Module1& m)
+QString testHelpText(const SharedRecord& m)
 {
     return isGmat(m.testkind) ? gmatHelp(m.parabreak) : greHelp(m.parabreak);
 }

@@ -4,9 +4,9 @@
 
 #include <QString>
 
-struct Module1;
+struct SharedRecord;
 
-QString testHelpText(const Module1& m);
+QString testHelpText(const SharedRecord& m);
 
 // The farewell shown on Quit by the free first GMAT Quantitative (kind 0) and GRE Math (kind 2)
 // tests.

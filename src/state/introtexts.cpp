@@ -1,8 +1,8 @@
 #include "introtexts.h"
 
 #include "maker.h"
-#include "module1.h"
 #include "numtext.h"
+#include "sharedrecord.h"
 #include "testkinds.h"
 
 namespace {
@@ -120,12 +120,12 @@ QString introTitle(int testkind, int testnumber)
     }
 }
 
-QString longLoadText(const Module1& m)
+QString longLoadText(const SharedRecord& m)
 {
     return isGmat(m.testkind) ? gmatText(m.parabreak, Variant::Load) : greText(m.parabreak, Variant::Load);
 }
 
-QString shortGreText(const Module1& m)
+QString shortGreText(const SharedRecord& m)
 {
     return joinParagraphs(
                {s("GRE Instructions"), s("HOW TO ANSWER QUESTIONS"),
@@ -139,13 +139,13 @@ QString shortGreText(const Module1& m)
            m.parabreak;
 }
 
-QString instructionsText(const Module1& m)
+QString instructionsText(const SharedRecord& m)
 {
     return isGmat(m.testkind) ? gmatText(m.parabreak, Variant::Instructions)
                               : greText(m.parabreak, Variant::Instructions);
 }
 
-QString velomarkText(const Module1& m)
+QString velomarkText(const SharedRecord& m)
 {
     const bool gmat = isGmat(m.testkind);
     const QString exam = gmat ? s("GMAT") : s("GRE");
@@ -210,7 +210,7 @@ QString velomarkText(const Module1& m)
     return joinParagraphs(items, m.parabreak);
 }
 
-QString howToBuyText(const Module1& m)
+QString howToBuyText(const SharedRecord& m)
 {
     return joinParagraphs({s("There are two options:"), s("Option #1: you may purchase the 5 tests alone for $19"),
                            s("Option #2: Complete Prep Package $29 includes 5 tests, online prep guide and online "

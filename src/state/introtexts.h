@@ -5,15 +5,15 @@
 #include <QString>
 #include <QStringList>
 
-struct Module1;
+struct SharedRecord;
 
 // Joins paragraphs with the separator. An empty item stands for an empty paragraph, so two
 // separators follow each other there.
 QString joinParagraphs(const QStringList& items, const QString& parabreak);
 
 QString introTitle(int testkind, int testnumber);
-QString longLoadText(const Module1& m);       // set first at start-up
-QString shortGreText(const Module1& m);       // replaces it for kinds 3 and 4
-QString instructionsText(const Module1& m);   // "Instructions"
-QString velomarkText(const Module1& m);       // "About the Test Velomark"
-QString howToBuyText(const Module1& m);       // "How to buy"
+QString longLoadText(const SharedRecord& m);      // set first at start-up
+QString shortGreText(const SharedRecord& m);      // replaces it for kinds 3 and 4
+QString instructionsText(const SharedRecord& m);  // "Instructions"
+QString velomarkText(const SharedRecord& m);      // "About the Test Velomark"
+QString howToBuyText(const SharedRecord& m);      // "How to buy"

@@ -1,7 +1,7 @@
 #include "startup.h"
 
 #include "buildconfig.h"
-#include "module1.h"
+#include "sharedrecord.h"
 #include "testkinds.h"
 
 BuildConfig BuildConfig::fromBuild()
@@ -9,7 +9,7 @@ BuildConfig BuildConfig::fromBuild()
     return {buildconfig::testkind, buildconfig::testnumber, buildconfig::offermore, buildconfig::allowprint};
 }
 
-void startProgram(Module1& m, const BuildConfig& config, double screenWidthTwips)
+void startProgram(SharedRecord& m, const BuildConfig& config, double screenWidthTwips)
 {
     m.testkind = config.testkind;
     m.showbuy = 0;

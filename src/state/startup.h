@@ -1,7 +1,7 @@
 #pragma once
 // The build's configuration and the start-up steps that only touch the record.
 
-struct Module1;
+struct SharedRecord;
 
 struct BuildConfig {
     int testkind;
@@ -14,4 +14,4 @@ struct BuildConfig {
 };
 
 // Sets the configuration, the paragraph separator, the step weights and the screen width.
-void startProgram(Module1& m, const BuildConfig& config, double screenWidthTwips);
+void startProgram(SharedRecord& m, const BuildConfig& config, double screenWidthTwips);

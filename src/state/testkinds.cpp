@@ -1,6 +1,6 @@
 #include "testkinds.h"
 
-#include "module1.h"
+#include "sharedrecord.h"
 
 #include <algorithm>
 #include <array>
@@ -77,14 +77,14 @@ constexpr Run freeTestWeights[] = {{1, 2, 3.1},   {3, 3, 3.0},   {4, 7, 1.0},   
                                    {21, 38, 0.5}, {39, 42, 0.2}};
 
 template <std::size_t N>
-void writeRuns(Module1& m, const Run (&runs)[N])
+void writeRuns(SharedRecord& m, const Run (&runs)[N])
 {
     for (const Run& r : runs)
         for (int p = r.first; p <= r.last; ++p)
             m.stepweight[p] = r.weight;
 }
 
-void writeKind(Module1& m, const KindParams& k, SkillLevel level)
+void writeKind(SharedRecord& m, const KindParams& k, SkillLevel level)
 {
     const auto sched = k.schedule[static_cast<int>(level)];
     std::copy(sched.begin(), sched.end(), m.paceschedule.begin());
@@ -101,7 +101,7 @@ const KindParams& kindParams(int testkind)
     return kinds[testkind >= 1 && testkind <= 4 ? testkind : 0];
 }
 
-void applySkillLevel(Module1& m, SkillLevel level)
+void applySkillLevel(SharedRecord& m, SkillLevel level)
 {
     // The GMAT Quantitative values are the defaults; the schedule entries above another kind's
     // question count keep them.
@@ -113,7 +113,7 @@ void applySkillLevel(Module1& m, SkillLevel level)
         writeKind(m, kinds[m.testkind], level);
 }
 
-void fillStepWeights(Module1& m)
+void fillStepWeights(SharedRecord& m)
 {
     if (m.testkind > 1)
         writeRuns(m, greWeights);

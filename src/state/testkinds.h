@@ -6,7 +6,7 @@
 
 #include <span>
 
-struct Module1;
+struct SharedRecord;
 
 enum class TestKind : int { GmatQuant = 0, GmatVerbal = 1, GreMath = 2, GreVerbal = 3, GreAnalytical = 4 };
 enum class SkillLevel : int { Low = 0, Medium = 1, High = 2 };
@@ -26,7 +26,7 @@ const KindParams& kindParams(int testkind);
 // Writes the section parameters, the initial adaptive state and the pace schedule of the
 // record's test kind for the given level. Overwrites everything it writes, so the last level
 // applied is the one in force.
-void applySkillLevel(Module1& m, SkillLevel level);
+void applySkillLevel(SharedRecord& m, SkillLevel level);
 
 // Fills the step weights by test kind (and the free-test table when showbuy is set).
-void fillStepWeights(Module1& m);
+void fillStepWeights(SharedRecord& m);

@@ -12,7 +12,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-namespace vb {
+namespace widgets {
 
 namespace {
 const char composedProperty[] = "composedText";
@@ -171,4 +171,4 @@ void WrapButton::paintEvent(QPaintEvent*)
     p.drawText(rect().adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWordWrap, text());
 }
 
-}  // namespace vb
+}  // namespace widgets

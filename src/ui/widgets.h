@@ -13,7 +13,7 @@ class QLabel;
 class QPlainTextEdit;
 class QWidget;
 
-namespace vb {
+namespace widgets {
 inline constexpr quint32 buttonFace = 0x8000000F;
 inline constexpr quint32 highlightText = 0x8000000E;
 inline constexpr quint32 windowText = 0x80000008;
@@ -81,4 +81,4 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
 };
-}  // namespace vb
+}  // namespace widgets

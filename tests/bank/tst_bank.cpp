@@ -1,5 +1,5 @@
 #include "bank/bank.h"
-#include "state/module1.h"
+#include "state/sharedrecord.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -184,9 +184,9 @@ private Q_SLOTS:
 
     void loadbankFillsTheTables()
     {
-        Module1 m;
+        SharedRecord m;
         loadbank(m);
-        Module1 twice;
+        SharedRecord twice;
         loadbank(twice);
         loadbank(twice);
         for (int i = 0; i <= bounds::bank; ++i) {
@@ -220,7 +220,7 @@ private Q_SLOTS:
 
     void loadbankLeavesOtherElementsAlone()
     {
-        Module1 m;
+        SharedRecord m;
         m.qtext[2] = QStringLiteral("kept");
         m.passage[2] = QStringLiteral("stand-by");
         m.qtext[4] = QStringLiteral("overwritten");

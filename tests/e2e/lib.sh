@@ -2,7 +2,7 @@
 # X server, a temporary home, the program, and xdotool/ImageMagick steps that wait for what they
 # expect instead of sleeping. Screens are designed in twips, 15 to a pixel; the program's windows
 # open maximised at 0,0 (no window manager), so window and screen pixels coincide.
-# shellcheck disable=SC2034,SC2154  # the titles and form1..form3 are shared with the scripts
+# shellcheck disable=SC2034,SC2154  # the titles and window ids are shared with the scripts
 
 set -uo pipefail
 
@@ -219,8 +219,8 @@ e2e_screenshot()
 }
 
 # --- The program's screens (places in twips, as designed) ---------------------------------------
-# The steps below act on the windows whose ids the scripts keep in form1 (introduction), form2
-# (test screen) and form3 (answer page).
+# The steps below act on the windows whose ids the scripts keep in intro_win (introduction), test_win
+# (test screen) and page_win (answer page).
 
 readonly SPLASH_TITLE="GRE CAT Verbal Practice"  # the splash has no title of its own
 readonly INTRO_TITLE="GMAT/GRE INTRODUCTION"
@@ -264,7 +264,7 @@ questnum_hash() { e2e_region_hash "$(e2e_px 6240)" "$(e2e_px 120)" 137 17; }
 questnum_changed() { [ "$(questnum_hash)" != "$1" ]; }
 
 letters=(a b c d e)
-click_next() { e2e_click_twips "$form2" 2380 6120 1215 315; }
+click_next() { e2e_click_twips "$test_win" 2380 6120 1215 315; }
 
 # answer_question POSITION CHOICE(1-5) mouse|keys : chooses, presses Next Question twice, waits for the next question.
 answer_question()
@@ -274,16 +274,16 @@ answer_question()
     top=$(circle_top "$choice")
     before=$(questnum_hash)
     if [ "$how" = mouse ]; then
-        e2e_click_twips "$form2" "$left" "$top" 255 255
+        e2e_click_twips "$test_win" "$left" "$top" 255 255
     elif [ $((pos % 2)) = 0 ]; then
-        e2e_key "$form2" "${letters[choice - 1]}"
+        e2e_key "$test_win" "${letters[choice - 1]}"
     else
-        e2e_key "$form2" "$choice"  # 1 to 5 choose as the letters do
+        e2e_key "$test_win" "$choice"  # 1 to 5 choose as the letters do
     fi
     e2e_poll 5 circle_checked "$pos" "$choice" || e2e_fail "question $pos: answer $choice ($how) was not chosen"
-    if [ "$how" = mouse ]; then click_next; else e2e_key "$form2" Return; fi
+    if [ "$how" = mouse ]; then click_next; else e2e_key "$test_win" Return; fi
     e2e_poll 5 next_armed || e2e_fail "question $pos: the first Next Question ($how) did not ask to confirm"
-    if [ "$how" = mouse ]; then click_next; else e2e_key "$form2" Return; fi
+    if [ "$how" = mouse ]; then click_next; else e2e_key "$test_win" Return; fi
     e2e_poll 5 questnum_changed "$before" || e2e_fail "question $pos: the second Next Question ($how) did not move on"
     e2e_poll 5 circle_unchecked_all "$((pos + 1))" || e2e_fail "question $((pos + 1)) starts with a circle chosen"
 }
@@ -322,7 +322,7 @@ start_to_introduction()
     [ "${1:-}" = shoot ] && e2e_screenshot 01-splash
     e2e_key "$splash" space
     e2e_wait_window "$INTRO_TITLE" 10
-    form1=$E2E_WIN
+    intro_win=$E2E_WIN
     # The splash would also end by itself 5.5 s after it appeared.
     [ $(($(now_ms) - seen)) -lt 5000 ] || e2e_fail "the splash did not close on a key"
     e2e_wait_gone "$splash" "the splash" 5
@@ -331,9 +331,9 @@ start_to_introduction()
 
 save_and_quit()
 {
-    e2e_click_twips "$form3" 3240 6240 1095 255  # Save Test
+    e2e_click_twips "$page_win" 3240 6240 1095 255  # Save Test
     e2e_poll 10 "$@" || e2e_fail "Save Test did not write $E2E_SAVED"
-    e2e_click_twips "$form3" 3240 6600 1095 255  # Quit
+    e2e_click_twips "$page_win" 3240 6600 1095 255  # Quit
     e2e_answer_box "Quit?"
     e2e_wait_exit 15
 }

@@ -24,11 +24,11 @@ e2e_start_program
 start_to_introduction shoot
 e2e_screenshot 02-introduction
 
-e2e_click_twips "$form1" 240 2280 1815 735  # Press to Start
+e2e_click_twips "$intro_win" 240 2280 1815 735  # Press to Start
 e2e_wait_window "$TEST_TITLE" 10
-form2=$E2E_WIN
-e2e_wait_gone "$form1" "the introduction" 5
-e2e_poll 10 e2e_viewable "$form2" || e2e_fail "the test screen is not shown"
+test_win=$E2E_WIN
+e2e_wait_gone "$intro_win" "the introduction" 5
+e2e_poll 10 e2e_viewable "$test_win" || e2e_fail "the test screen is not shown"
 
 # One answer digit per position; mouse and keyboard alternate, 8 and 9 are passage positions.
 choices=(2 4 1 3 5 5 2 1 4)
@@ -46,12 +46,12 @@ done
 answers=$(printf '%s' "${choices[@]}")
 e2e_note "answered ${#choices[@]} questions ($answers); question $((${#choices[@]} + 1)) is on screen"
 
-e2e_click_twips "$form2" 6700 6120 1215 315  # End Section
+e2e_click_twips "$test_win" 6700 6120 1215 315  # End Section
 pointer_aside
 e2e_answer_box "Quit?"        # "Are you sure you want to end the test section?"
 e2e_answer_box "Explanations" # shown as the answer page loads
 e2e_wait_window "$PAGE_TITLE" 10
-form3=$E2E_WIN
+page_win=$E2E_WIN
 e2e_poll 10 painted_page || e2e_fail "the answer page was not drawn (no Save Test button)"
 e2e_screenshot 05-answer-page
 [ ! -e "$E2E_SAVED" ] || e2e_fail "a saved test exists before Save Test"
@@ -65,12 +65,12 @@ cp "$E2E_SAVED" "$E2E_TMP/first.dat"
 t1=$(now_ms)
 e2e_start_program
 start_to_introduction
-e2e_click_twips "$form1" 240 3120 1815 495  # Review Prior Test
+e2e_click_twips "$intro_win" 240 3120 1815 495  # Review Prior Test
 pointer_aside
 e2e_answer_box "Continue?"    # "Have you saved a test? ..."
 e2e_answer_box "Explanations"
 e2e_wait_window "$PAGE_TITLE" 10
-form3=$E2E_WIN
+page_win=$E2E_WIN
 e2e_poll 10 painted_page || e2e_fail "the reviewed answer page was not drawn"
 e2e_screenshot 06-reviewed-answer-page
 stamp=$(saved_stamp)

@@ -17,12 +17,12 @@ if [ "${1:-}" = --inside-bus ]; then
     echo "$E2E_PROGRAM_PID" >"$E2E_TMP/program.pid"
     # The splash ends by itself within a tenth of a second of real time.
     e2e_wait_window "$INTRO_TITLE" 20
-    form1=$E2E_WIN
+    intro_win=$E2E_WIN
     e2e_poll 10 painted_intro || e2e_fail "the introduction was not drawn"
-    e2e_click_twips "$form1" 240 2280 1815 735  # Press to Start
+    e2e_click_twips "$intro_win" 240 2280 1815 735  # Press to Start
     started=$(now_ms)
     e2e_wait_window "$TEST_TITLE" 10
-    form2=$E2E_WIN
+    test_win=$E2E_WIN
     e2e_poll 10 circle_drawn 1080 "$(circle_top 1)" || e2e_fail "the first question was not drawn"
 
     choices=(3 1 5)
@@ -46,7 +46,7 @@ if [ "${1:-}" = --inside-bus ]; then
     e2e_wait_gone "$box" "the End of Test box"
     e2e_answer_box "Explanations"
     e2e_wait_window "$PAGE_TITLE" 10
-    form3=$E2E_WIN
+    page_win=$E2E_WIN
     e2e_poll 10 painted_page || e2e_fail "the answer page was not drawn"
     [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot 07-timed-out-answer-page
     save_and_quit saved_exists

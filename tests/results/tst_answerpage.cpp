@@ -1,5 +1,5 @@
 #include "results/answerpage.h"
-#include "state/module1.h"
+#include "state/sharedrecord.h"
 #include "state/testkinds.h"
 
 #include <QTest>
@@ -11,9 +11,9 @@ namespace {
 
 // A GRE Verbal section as the runner leaves it: `answered` confirmed positions, each shown from
 // the middle tier and answered right when `right` says so.
-Module1 finished(int answered, const QList<bool>& right = {})
+SharedRecord finished(int answered, const QList<bool>& right = {})
 {
-    Module1 m;
+    SharedRecord m;
     m.testkind = 3;
     m.testnumber = 1;
     applySkillLevel(m, SkillLevel::Medium);
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QList<bool> right;
         for (int i = 0; i < 30; ++i)
             right << (i < 18);
-        Module1 m = finished(30, right);
+        SharedRecord m = finished(30, right);
         m.ability = 36.4;
         m.tpratio[1] = 2.0;
         m.tpratio[2] = 2.1;
@@ -124,7 +124,7 @@ private Q_SLOTS:
 
     void questionOnScreenWhenTheSectionEnded()
     {
-        Module1 m = finished(2);
+        SharedRecord m = finished(2);
         // Position 3 was on screen with a choice clicked but not confirmed; 4 was never reached.
         m.askedindex[3] = 33;
         m.rightans[33] = 5;
@@ -145,7 +145,7 @@ private Q_SLOTS:
 
     void gmatVerbalBreakdown()
     {
-        Module1 m;
+        SharedRecord m;
         m.testkind = 1;
         applySkillLevel(m, SkillLevel::Medium);
         m.qnum = 1;
@@ -159,7 +159,7 @@ private Q_SLOTS:
 
     void helpVariants()
     {
-        Module1 m;
+        SharedRecord m;
         m.parabreak = crlf;
         const QString load = answerPageHelp(m, HelpVariant::Load);
         const QString button = answerPageHelp(m, HelpVariant::Button);

@@ -1,5 +1,5 @@
 #include "results/explanations.h"
-#include "state/module1.h"
+#include "state/sharedrecord.h"
 
 #include <QTest>
 
@@ -8,9 +8,9 @@ namespace {
 const QString P = QStringLiteral("\r\n");  // parabreak and newline on the answer page
 
 // A record whose bank entry 35 and passages have short, recognisable texts.
-Module1 record(int kind, int testnumber = 1)
+SharedRecord record(int kind, int testnumber = 1)
 {
-    Module1 m;
+    SharedRecord m;
     m.testkind = kind;
     m.testnumber = testnumber;
     m.parabreak = P;
@@ -76,27 +76,27 @@ private Q_SLOTS:
     {
         QFETCH(int, n);
         QFETCH(int, kind);
-        Module1 m = record(kind);
-        QTEST(showexplanation(m, n).text, "text");
+        SharedRecord m = record(kind);
+        QTEST(composeExplanation(m, n).text, "text");
     }
 
     void positionNeverReached()
     {
-        Module1 m = record(3);
+        SharedRecord m = record(3);
         m.askedindex[7].reset();
         m.yourletter[7].clear();
-        QCOMPARE(showexplanation(m, 7).text, QStringLiteral("Question # 7, your answer = ") + P + P + P +
-                                                 QStringLiteral("A) ") + P + P + QStringLiteral("B) ") + P + P +
-                                                 QStringLiteral("C) ") + P + P + QStringLiteral("D) ") + P + P +
-                                                 QStringLiteral("E) ") + P + P);
+        QCOMPARE(composeExplanation(m, 7).text, QStringLiteral("Question # 7, your answer = ") + P + P + P +
+                                                    QStringLiteral("A) ") + P + P + QStringLiteral("B) ") + P + P +
+                                                    QStringLiteral("C) ") + P + P + QStringLiteral("D) ") + P + P +
+                                                    QStringLiteral("E) ") + P + P);
     }
 
     void helpStaysOpenOnlyFor19And20()
     {
         for (int n = 1; n <= 41; ++n) {
-            Module1 m = record(3);
+            SharedRecord m = record(3);
             m.helpshown = 1;
-            const ExplanationView v = showexplanation(m, n);
+            const ExplanationView v = composeExplanation(m, n);
             const bool keeps = n == 19 || n == 20;
             QCOMPARE(v.closesHelp, !keeps);
             QCOMPARE(m.helpshown, keeps ? 1 : 0);
@@ -124,13 +124,13 @@ private Q_SLOTS:
         QFETCH(int, n);
         QFETCH(int, kind);
         QFETCH(int, testnumber);
-        Module1 m = record(kind, testnumber);
-        const ExplanationView v = showexplanation(m, n);
+        SharedRecord m = record(kind, testnumber);
+        const ExplanationView v = composeExplanation(m, n);
         const auto state = [](const std::optional<bool>& b) { return b ? int(*b) : -1; };
-        QTEST(v.expqTop, "top");
-        QCOMPARE(v.expqHeight, v.expqTop == 240 ? 6615.0 : 5115.0);
-        QTEST(state(v.shape1), "shape1");
-        QTEST(state(v.shape2), "shape2");
+        QTEST(v.boxTop, "top");
+        QCOMPARE(v.boxHeight, v.boxTop == 240 ? 6615.0 : 5115.0);
+        QTEST(state(v.rectangleFigure), "shape1");
+        QTEST(state(v.circleFigure), "shape2");
         QTEST(state(v.picture), "picture");
     }
 };

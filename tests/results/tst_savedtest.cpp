@@ -1,6 +1,6 @@
 #include "results/answerpage.h"
 #include "results/savedtest.h"
-#include "state/module1.h"
+#include "state/sharedrecord.h"
 #include "state/testkinds.h"
 
 #include <QDir>
@@ -12,9 +12,9 @@
 namespace {
 
 // A GRE Verbal section that timed out on position 17 after 16 confirmed answers.
-Module1 timedOut()
+SharedRecord timedOut()
 {
-    Module1 m;
+    SharedRecord m;
     m.testkind = 3;
     applySkillLevel(m, SkillLevel::Medium);
     double ability = 30;
@@ -33,7 +33,7 @@ Module1 timedOut()
     return m;
 }
 
-bool sameResults(const Module1& a, const Module1& b)
+bool sameResults(const SharedRecord& a, const SharedRecord& b)
 {
     if (a.ability != b.ability || a.qcount != b.qcount || a.qnum != b.qnum)
         return false;
@@ -60,7 +60,7 @@ private Q_SLOTS:
 
     void exactBytes()
     {
-        Module1 m;
+        SharedRecord m;
         m.ability = 36;
         m.qcount = 30;
         m.qnum = 31;
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QFETCH(double, value);
         QTEST(fileNumber(value), "text");
         // Whatever is written reads back as the same double.
-        Module1 m = timedOut();
+        SharedRecord m = timedOut();
         m.ability = value;
         QString error;
         const auto saved = parseSavedTest(savedTestBytes(m), 30, &error);
@@ -105,7 +105,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("sub/savetestgre1v.dat"));
-        const Module1 section = timedOut();
+        const SharedRecord section = timedOut();
         QString error;
         QVERIFY2(saveTest(section, path, &error), qPrintable(error));
         QFile f(path);
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(f.readAll(), first);
         QVERIFY(first.contains("47,2,,,\r\n") && first.endsWith(",,,,\r\n"));
 
-        Module1 review;
+        SharedRecord review;
         review.testkind = 3;
         QVERIFY2(reviewSavedTest(review, path, &error), qPrintable(error));
         QVERIFY(sameResults(review, section));
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(!review.qtext[31].isEmpty());  // the bank is filled
 
         // The page built from the review is the page built from the section.
-        Module1 a = section, b = review;
+        SharedRecord a = section, b = review;
         a.rightans = b.rightans;
         const AnswerPage pa = buildAnswerPage(a), pb = buildAnswerPage(b);
         QCOMPARE(pa.scoreText, pb.scoreText);
@@ -174,10 +174,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QLatin1String(savedTestFileName));
         write(path, bytes);
-        Module1 m;
+        SharedRecord m;
         m.testkind = 3;
         applySkillLevel(m, SkillLevel::Low);
-        const Module1 before = m;
+        const SharedRecord before = m;
         QString error;
         QVERIFY(!reviewSavedTest(m, path, &error));
         QVERIFY2(error.contains(message), qPrintable(error));
@@ -201,7 +201,7 @@ private Q_SLOTS:
     void missingFile()
     {
         QTemporaryDir dir;
-        Module1 m;
+        SharedRecord m;
         m.testkind = 3;
         QString error;
         QVERIFY(!reviewSavedTest(m, dir.filePath(QStringLiteral("none.dat")), &error));
@@ -212,7 +212,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("savetestgre1v.dat"));
-        Module1 m = timedOut();
+        SharedRecord m = timedOut();
         QString error;
         QVERIFY(saveTest(m, path, &error));
         QFile f(path);

@@ -1,14 +1,14 @@
 #include "runner/answering.h"
-#include "state/module1.h"
+#include "state/sharedrecord.h"
 #include "state/testkinds.h"
 
 #include <QTest>
 
 namespace {
 
-Module1 section()
+SharedRecord section()
 {
-    Module1 m;
+    SharedRecord m;
     m.testkind = 3;
     fillStepWeights(m);
     applySkillLevel(m, SkillLevel::Medium);
@@ -17,7 +17,7 @@ Module1 section()
 }
 
 // Shows the current question (as the tick does), answers it and confirms at `elapsed`.
-NextOutcome answer(Module1& m, bool right, double elapsed)
+NextOutcome answer(SharedRecord& m, bool right, double elapsed)
 {
     const int index = m.bankoffset + m.qnum;
     m.askedindex[m.qnum] = index;
@@ -48,7 +48,7 @@ private Q_SLOTS:
         QFETCH(QString, answers);
         QFETCH(QList<double>, abilities);
         QFETCH(QList<int>, offsets);
-        Module1 m = section();
+        SharedRecord m = section();
         for (int k = 0; k < answers.size(); ++k) {
             QCOMPARE(answer(m, answers[k] == QLatin1Char('R'), 10.0 * (k + 1)), NextOutcome::Confirmed);
             QCOMPARE(m.qnum, k + 2);
@@ -95,7 +95,7 @@ private Q_SLOTS:
     {
         QFETCH(double, elapsed);
         QFETCH(double, ratio);
-        Module1 m = section();
+        SharedRecord m = section();
         answer(m, true, elapsed);
         QTEST(*m.qseconds[1], "seconds");
         QTEST(*m.tminutes[1], "minutes");
@@ -105,7 +105,7 @@ private Q_SLOTS:
 
     void twoConfirmationsInOneSecond()
     {
-        Module1 m = section();
+        SharedRecord m = section();
         answer(m, true, 60.2);
         answer(m, true, 60.9);
         QCOMPARE(*m.qseconds[2], 0);
@@ -114,7 +114,7 @@ private Q_SLOTS:
 
     void nothingIsRecordedWithoutAChoiceOrWhileStopped()
     {
-        Module1 m = section();
+        SharedRecord m = section();
         m.elapsed = 30;
         QCOMPARE(pressNext(m), NextOutcome::NeedChoice);
         chooseAnswer(m, 2);
@@ -129,7 +129,7 @@ private Q_SLOTS:
 
     void changingTheAnswerDisarms()
     {
-        Module1 m = section();
+        SharedRecord m = section();
         chooseAnswer(m, 1);
         QCOMPARE(pressNext(m), NextOutcome::Armed);
         chooseAnswer(m, 4);
@@ -140,7 +140,7 @@ private Q_SLOTS:
 
     void lastAnswerEndsTheSection()
     {
-        Module1 m = section();
+        SharedRecord m = section();
         for (int k = 1; k < 30; ++k)
             QCOMPARE(answer(m, k % 2 == 0, 50.0 * k), NextOutcome::Confirmed);
         QCOMPARE(answer(m, true, 1700), NextOutcome::Finished);

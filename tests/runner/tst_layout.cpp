@@ -1,14 +1,14 @@
 #include "runner/layout.h"
-#include "state/module1.h"
+#include "state/sharedrecord.h"
 #include "state/testkinds.h"
 
 #include <QTest>
 
 namespace {
 
-Module1 record(int kind, double screenTwips)
+SharedRecord record(int kind, double screenTwips)
 {
-    Module1 m;
+    SharedRecord m;
     m.testkind = kind;
     m.testnumber = 1;
     applySkillLevel(m, SkillLevel::Medium);
@@ -48,17 +48,17 @@ private Q_SLOTS:
         QFETCH(double, width);
         QFETCH(int, position);
         QFETCH(bool, passageShown);
-        Module1 m = record(3, width);
+        SharedRecord m = record(3, width);
         m.qnum = position;
-        TestScreen s;
+        QuestionLayout s;
         loadTestScreen(m, s);
         displayQuestion(m, s);
-        QCOMPARE(s.rcboxVisible, passageShown);
+        QCOMPARE(s.passageVisible, passageShown);
         const int group = position >= 22 ? 22 : position >= 12 ? 12 : 8;
-        QCOMPARE(s.rcbox, passageShown ? m.passage[group] : m.passage[2]);
-        QTEST(s.questiontext.left, "questionLeft");
-        QTEST(s.questiontext.top, "questionTop");
-        QTEST(s.questiontext.width, "questionWidth");
+        QCOMPARE(s.passage, passageShown ? m.passage[group] : m.passage[2]);
+        QTEST(s.question.left, "questionLeft");
+        QTEST(s.question.top, "questionTop");
+        QTEST(s.question.width, "questionWidth");
         for (int c = 0; c < 5; ++c) {
             QTEST(s.circles[c].left, "circleLeft");
             QTEST(s.answers[c].left, "boxLeft");
@@ -74,13 +74,13 @@ private Q_SLOTS:
 
     void questionNumber()
     {
-        Module1 m = record(3, 19200);
-        TestScreen s;
+        SharedRecord m = record(3, 19200);
+        QuestionLayout s;
         for (const auto& [position, caption] : {std::pair{1, "Question 1 of  30"}, std::pair{5, "Question 5 of  30"},
                                                 std::pair{30, "Question 30 of  30"}}) {
             m.qnum = position;
             displayQuestion(m, s);
-            QCOMPARE(s.questnum, QString::fromLatin1(caption));
+            QCOMPARE(s.questionNumber, QString::fromLatin1(caption));
         }
         m.qtext[35] = QStringLiteral("stem");
         m.choicee[35] = QStringLiteral("last");
@@ -88,7 +88,7 @@ private Q_SLOTS:
         displayQuestion(m, s);
         QCOMPARE(s.questionText, QStringLiteral("stem"));
         QCOMPARE(s.answerTexts[4], QStringLiteral("last"));
-        QCOMPARE(s.sectionname, QStringLiteral("GRE-Verbal"));
+        QCOMPARE(s.sectionName, QStringLiteral("GRE-Verbal"));
     }
 
     void passageHeadings_data()
@@ -110,39 +110,39 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(double, width);
         QFETCH(int, position);
-        Module1 m = record(kind, width);
-        TestScreen s;
+        SharedRecord m = record(kind, width);
+        QuestionLayout s;
         loadTestScreen(m, s);
         m.qnum = position;
         displayQuestion(m, s);
-        QVERIFY(s.rcboxVisible);
-        QTEST(s.rcbox, "text");
-        QTEST(s.questiontext.width, "questionWidth");
+        QVERIFY(s.passageVisible);
+        QTEST(s.passage, "text");
+        QTEST(s.question.width, "questionWidth");
     }
 
     void analyticalWideUsesTheNarrowPlaces()
     {
-        Module1 m = record(4, 19200);
-        TestScreen s;
+        SharedRecord m = record(4, 19200);
+        QuestionLayout s;
         m.qnum = 6;
         displayQuestion(m, s);
-        QCOMPARE(s.questiontext, (TwipsRect{980, 450, 7485, 2235}));
+        QCOMPARE(s.question, (TwipsRect{980, 450, 7485, 2235}));
         QCOMPARE(s.buttonLeft[0], 2380.0);
     }
 
     void greMathSecondText()
     {
-        Module1 m = record(2, 19200);
-        TestScreen s;
+        SharedRecord m = record(2, 19200);
+        QuestionLayout s;
         for (int position = 1; position <= 28; ++position) {
             m.qnum = position;
             m.qtext[m.bankoffset + position] = QStringLiteral("stem %1").arg(position);
             displayQuestion(m, s);
             const bool second = position % 8 == 0;
-            QCOMPARE(s.questiontext2Visible, second);
+            QCOMPARE(s.secondQuestionVisible, second);
             QCOMPARE(s.circleEVisible, !second);
             if (second)
-                QCOMPARE(s.questiontext2Text, QStringLiteral("stem %1").arg(position));
+                QCOMPARE(s.secondQuestionText, QStringLiteral("stem %1").arg(position));
         }
     }
 
@@ -174,24 +174,24 @@ private Q_SLOTS:
         QFETCH(double, width);
         QFETCH(int, position);
         QFETCH(int, bankoffset);
-        Module1 m = record(kind, width);
+        SharedRecord m = record(kind, width);
         m.testnumber = testnumber;
-        TestScreen s;
+        QuestionLayout s;
         loadTestScreen(m, s);
         m.qnum = 1;
         displayQuestion(m, s);  // the position before sets the ordinary layout
         m.qnum = position;
         m.bankoffset = bankoffset;
         displayQuestion(m, s);
-        QTEST(s.questiontext.top, "questionTop");
-        QTEST(s.shape1Visible, "shape1");
-        QTEST(s.shape2Visible, "shape2");
+        QTEST(s.question.top, "questionTop");
+        QTEST(s.rectangleFigureVisible, "shape1");
+        QTEST(s.circleFigureVisible, "shape2");
         QTEST(s.pictureVisible, "picture");
         QFETCH(bool, green1);
         QFETCH(bool, green2);
-        QCOMPARE(s.shape1Fill == 0x00C0FFC0, green1);
-        QCOMPARE(s.shape2Fill == 0x00C0FFC0, green2);
-        QVERIFY(!s.rcboxVisible);
+        QCOMPARE(s.rectangleFigureFill == 0x00C0FFC0, green1);
+        QCOMPARE(s.circleFigureFill == 0x00C0FFC0, green2);
+        QVERIFY(!s.passageVisible);
     }
 };
 

@@ -1,5 +1,5 @@
 #include "runner/sectionclock.h"
-#include "state/module1.h"
+#include "state/sharedrecord.h"
 #include "state/testkinds.h"
 
 #include <QTest>
@@ -9,16 +9,16 @@ Q_DECLARE_METATYPE(SkillLevel)
 namespace {
 constexpr double start = 1000;  // clock reading of the first running tick
 
-Module1 section(SkillLevel level = SkillLevel::Medium)
+SharedRecord section(SkillLevel level = SkillLevel::Medium)
 {
-    Module1 m;
+    SharedRecord m;
     m.testkind = 3;
     applySkillLevel(m, level);
     m.running = 1;
     return m;
 }
 
-TickResult tickAt(Module1& m, double elapsed)
+TickResult tickAt(SharedRecord& m, double elapsed)
 {
     if (m.starttime == 0)
         runningTick(m, start);
@@ -48,7 +48,7 @@ private Q_SLOTS:
     void timeLeft()
     {
         QFETCH(double, elapsed);
-        Module1 m = section();
+        SharedRecord m = section();
         const TickResult r = tickAt(m, elapsed);
         QTEST(r.timeLeft, "caption");
         QTEST(r.expired, "expired");
@@ -56,7 +56,7 @@ private Q_SLOTS:
 
     void firstTickTakesTheStart()
     {
-        Module1 m = section();
+        SharedRecord m = section();
         m.qnum = 1;
         const TickResult r = runningTick(m, 4321.5);
         QCOMPARE(m.starttime, 4321.5);
@@ -68,7 +68,7 @@ private Q_SLOTS:
 
     void paceCaptions()
     {
-        Module1 m = section();
+        SharedRecord m = section();
         QCOMPARE(tickAt(m, 25).pace, QStringLiteral(" 1 . 5"));
         QCOMPARE(tickAt(m, 49.99).pace, QStringLiteral(" 1 . 9"));
         QCOMPARE(tickAt(m, 50).pace, QStringLiteral(" 1 . 9"));  // 10 tenths show as 9; no advance yet
@@ -80,7 +80,7 @@ private Q_SLOTS:
 
     void startLabel()
     {
-        Module1 m = section();
+        SharedRecord m = section();
         QVERIFY(tickAt(m, 20).showStartLabel);
         QVERIFY(!tickAt(m, 20.001).showStartLabel);
     }
@@ -88,7 +88,7 @@ private Q_SLOTS:
     // A pause or the help excludes its interval: the time left and the pace resume where they were.
     void intervalsAreExcluded()
     {
-        Module1 paused = section(), plain = section();
+        SharedRecord paused = section(), plain = section();
         tickAt(paused, 100);
         beginInterval(paused, start + 100);
         QCOMPARE(paused.running, 0);
@@ -115,7 +115,7 @@ private Q_SLOTS:
     void nothingChangesBeforeTheNextVisibleChange()
     {
         QFETCH(SkillLevel, level);
-        Module1 m = section(level);
+        SharedRecord m = section(level);
         double e = 0.0004;
         TickResult r = tickAt(m, e);
         int ticks = 0;
@@ -124,7 +124,7 @@ private Q_SLOTS:
             const double next = nextVisibleChange(m);
             QVERIFY(next >= e);
             for (double f : {0.25, 0.5, 0.999}) {
-                Module1 probe = m;
+                SharedRecord probe = m;
                 const double at = e + (next - e) * f;
                 if (at <= e)
                     continue;

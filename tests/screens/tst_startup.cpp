@@ -1,10 +1,10 @@
 #include "fakes/fakeplatform.h"
-#include "screens/form1.h"
-#include "screens/form2.h"
-#include "screens/frmsplash.h"
-#include "screens/screens.h"
+#include "screens/introductionscreen.h"
+#include "screens/screenset.h"
+#include "screens/splashscreen.h"
+#include "screens/testscreen.h"
 #include "state/introtexts.h"
-#include "state/module1.h"
+#include "state/sharedrecord.h"
 #include "ui/twips.h"
 #include "ui/widgets.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 struct Program {
     FakePlatform platform;
-    Module1 record;
+    SharedRecord record;
     ScreenSet screens;
     explicit Program(BuildConfig config = {3, 1, 0, 1}) : screens(record, platform, config) { screens.start(); }
 };
@@ -47,12 +47,12 @@ private Q_SLOTS:
     {
         QFETCH(bool, byKey);
         Program p;
-        QPointer<FrmSplash> splash = p.screens.splash();
+        QPointer<SplashScreen> splash = p.screens.splash();
         QVERIFY(splash && splash->isVisible());
-        QVERIFY(!p.screens.form1()->isVisible());
-        QVERIFY(splash->Timer1.isActive());
-        QCOMPARE(splash->Timer1.interval(), FrmSplash::intervalMs);
-        QCOMPARE(splash->Timer1.timerType(), Qt::PreciseTimer);
+        QVERIFY(!p.screens.introduction()->isVisible());
+        QVERIFY(splash->timer.isActive());
+        QCOMPARE(splash->timer.interval(), SplashScreen::intervalMs);
+        QCOMPARE(splash->timer.timerType(), Qt::PreciseTimer);
 
         if (byKey) {
             QTest::keyClick(splash, Qt::Key_Shift);  // produces no character: ignored
@@ -62,34 +62,34 @@ private Q_SLOTS:
             p.platform.time += 5.499;  // a timer that fires early does not end it
             splash->tick();
             QVERIFY(p.screens.splash());
-            QVERIFY(splash->Timer1.isActive());
+            QVERIFY(splash->timer.isActive());
             p.platform.time += 0.001;
             splash->tick();
         }
         QVERIFY(!p.screens.splash());
-        QVERIFY(p.screens.form1()->isVisible());
+        QVERIFY(p.screens.introduction()->isVisible());
         flushDeletes();
         QVERIFY(!splash);  // unloaded for good
 
         // Nothing shows the introduction a second time.
-        p.screens.form1()->hide();
+        p.screens.introduction()->hide();
         p.screens.endSplash();
-        QVERIFY(!p.screens.form1()->isVisible());
+        QVERIFY(!p.screens.introduction()->isVisible());
     }
 
     void introductionAfterTheSplash()
     {
         Program p;
         p.screens.endSplash();
-        Form1* f = p.screens.form1();
+        IntroductionScreen* f = p.screens.introduction();
         QCOMPARE(f->windowTitle(), QStringLiteral("GMAT/GRE INTRODUCTION"));
-        QCOMPARE(f->Label1->text(), QStringLiteral("GRE-Verbal Section Test  1: V. 8.0 10/01"));
-        QCOMPARE(vb::text(f->Text2), shortGreText(p.record));
-        QVERIFY(f->Text2->isReadOnly());
-        QCOMPARE(vb::face(f->helpbutt), vb::color(vb::lightYellow));
-        QCOMPARE(vb::face(f->velomarkbutt), vb::color(vb::buttonFace));
-        QVERIFY(f->hintsbutt->isHidden());
-        QVERIFY(f->medium->isChecked());
+        QCOMPARE(f->titleLabel->text(), QStringLiteral("GRE-Verbal Section Test  1: V. 8.0 10/01"));
+        QCOMPARE(widgets::text(f->introductionBox), shortGreText(p.record));
+        QVERIFY(f->introductionBox->isReadOnly());
+        QCOMPARE(widgets::face(f->instructionsButton), widgets::color(widgets::lightYellow));
+        QCOMPARE(widgets::face(f->velomarkButton), widgets::color(widgets::buttonFace));
+        QVERIFY(f->howToBuyButton->isHidden());
+        QVERIFY(f->mediumOption->isChecked());
         QCOMPARE(p.record.sectname, QStringLiteral("GRE-Verbal"));
         QCOMPARE(p.record.paceschedule[5], 245);  // Medium in force
         QCOMPARE(p.record.parabreak, crlf2);
@@ -101,39 +101,40 @@ private Q_SLOTS:
     {
         Program p;
         p.screens.endSplash();
-        Form1* f = p.screens.form1();
+        IntroductionScreen* f = p.screens.introduction();
         const struct {
             QPushButton* button;
             QString text;
-        } presses[] = {{f->velomarkbutt, velomarkText(p.record)},
-                       {f->hintsbutt, howToBuyText(p.record)},
-                       {f->helpbutt, instructionsText(p.record)}};
+        } presses[] = {{f->velomarkButton, velomarkText(p.record)},
+                       {f->howToBuyButton, howToBuyText(p.record)},
+                       {f->instructionsButton, instructionsText(p.record)}};
         for (const auto& press : presses) {
             press.button->click();
-            QCOMPARE(vb::text(f->Text2), press.text);
-            for (QPushButton* b : {f->helpbutt, f->velomarkbutt, f->hintsbutt})
-                QCOMPARE(vb::face(b), vb::color(b == press.button ? vb::lightYellow : vb::buttonFace));
+            QCOMPARE(widgets::text(f->introductionBox), press.text);
+            for (QPushButton* b : {f->instructionsButton, f->velomarkButton, f->howToBuyButton})
+                QCOMPARE(widgets::face(b),
+                         widgets::color(b == press.button ? widgets::lightYellow : widgets::buttonFace));
         }
         // In this build "Instructions" shows the long text, not the short one seen at start.
-        QVERIFY(vb::text(f->Text2).contains(QStringLiteral("VERBAL HELP")));
+        QVERIFY(widgets::text(f->introductionBox).contains(QStringLiteral("VERBAL HELP")));
     }
 
     void lastLevelChosenRunsTheSection()
     {
         Program p;
         p.screens.endSplash();
-        Form1* f = p.screens.form1();
-        clickOption(f->high);
+        IntroductionScreen* f = p.screens.introduction();
+        clickOption(f->highOption);
         QCOMPARE(p.record.paceschedule[12], 660);
-        clickOption(f->low);
-        QVERIFY(f->low->isChecked());
-        f->Command4->click();
+        clickOption(f->lowOption);
+        QVERIFY(f->lowOption->isChecked());
+        f->startButton->click();
         QCOMPARE(p.record.paceschedule[1], 45);
         QCOMPARE(p.record.paceschedule[12], 625);
         QCOMPARE(p.record.running, 1);
         QVERIFY(!f->isVisible());
-        QVERIFY(p.screens.form2() && p.screens.form2()->isVisible());
-        QCOMPARE(p.screens.form2()->windowTitle(), QStringLiteral("GMAT/GRE TEST"));
+        QVERIFY(p.screens.testScreen() && p.screens.testScreen()->isVisible());
+        QCOMPARE(p.screens.testScreen()->windowTitle(), QStringLiteral("GMAT/GRE TEST"));
     }
 
     void buildVariants_data()
@@ -158,27 +159,27 @@ private Q_SLOTS:
         QFETCH(bool, testButtons);
         QFETCH(bool, howToBuy);
         Program p({kind, number, 0, 1});
-        FrmSplash* s = p.screens.splash();
-        QTEST(s->Label1->text(), "splashTitle");
+        SplashScreen* s = p.screens.splash();
+        QTEST(s->titleLabel->text(), "splashTitle");
         QCOMPARE(s->height(), twips::toPx(splashHeightTwips));
-        for (QPushButton* b : s->grebut)
+        for (QPushButton* b : s->testButtons)
             QCOMPARE(b->isVisible(), testButtons);
         QCOMPARE(p.record.showbuy, howToBuy ? 1 : 0);
         p.screens.endSplash();
-        QCOMPARE(p.screens.form1()->hintsbutt->isVisible(), howToBuy);
+        QCOMPARE(p.screens.introduction()->howToBuyButton->isVisible(), howToBuy);
     }
 
     void selectionButtons()
     {
         Program p({2, 0, 0, 1});
-        FrmSplash* s = p.screens.splash();
+        SplashScreen* s = p.screens.splash();
         // "GRE Verbal 1" shows a note and keeps the splash, and its tick waits for the box.
         p.platform.whileBoxOpen = [&] {
             p.platform.time += 6;
             s->tick();
             QVERIFY(p.screens.splash());
         };
-        s->grebut[3]->click();
+        s->testButtons[3]->click();
         p.platform.whileBoxOpen = nullptr;
         QCOMPARE(p.platform.boxes.size(), std::size_t(1));
         QCOMPARE(p.platform.boxes[0].prompt, QStringLiteral("Press the green buttons to view each question's explanation"));
@@ -187,12 +188,12 @@ private Q_SLOTS:
         QVERIFY(p.screens.splash());
         // The other buttons but the first do nothing.
         for (int i : {1, 2, 4, 5, 6, 7, 8})
-            s->grebut[i]->click();
+            s->testButtons[i]->click();
         QVERIFY(p.screens.splash());
         QCOMPARE(p.platform.boxes.size(), std::size_t(1));
-        s->grebut[0]->click();
+        s->testButtons[0]->click();
         QVERIFY(!p.screens.splash());
-        QVERIFY(p.screens.form1()->isVisible());
+        QVERIFY(p.screens.introduction()->isVisible());
     }
 
     void closingWindowsEndsThem()
@@ -200,9 +201,9 @@ private Q_SLOTS:
         Program p;
         p.screens.splash()->close();  // as a key would
         QVERIFY(!p.screens.splash());
-        QVERIFY(p.screens.form1()->isVisible());
+        QVERIFY(p.screens.introduction()->isVisible());
         QCOMPARE(p.platform.ended, 0);
-        p.screens.form1()->close();
+        p.screens.introduction()->close();
         QCOMPARE(p.platform.ended, 1);
     }
 };

@@ -1,12 +1,12 @@
 #include "state/introtexts.h"
-#include "state/module1.h"
+#include "state/sharedrecord.h"
 
 #include <QTest>
 
 namespace {
-Module1 recordOf(int kind)
+SharedRecord recordOf(int kind)
 {
-    Module1 m;
+    SharedRecord m;
     m.testkind = kind;
     m.parabreak = crlf2;
     return m;
@@ -95,7 +95,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, which);
         QFETCH(QString, fragment);
-        const Module1 m = recordOf(kind);
+        const SharedRecord m = recordOf(kind);
         const QString text = which == QLatin1String("load")           ? longLoadText(m)
                              : which == QLatin1String("instructions") ? instructionsText(m)
                              : which == QLatin1String("velomark")     ? velomarkText(m)

@@ -1,4 +1,4 @@
-#include "state/module1.h"
+#include "state/sharedrecord.h"
 #include "state/testkinds.h"
 
 #include <QTest>
@@ -36,7 +36,7 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         QFETCH(SkillLevel, level);
-        Module1 m;
+        SharedRecord m;
         m.testkind = kind;
         applySkillLevel(m, level);
         QTEST(m.qcount, "qcount");
@@ -58,12 +58,12 @@ private Q_SLOTS:
 
     void lastLevelAppliedWins()
     {
-        Module1 viaHigh;
+        SharedRecord viaHigh;
         viaHigh.testkind = 3;
         applySkillLevel(viaHigh, SkillLevel::High);
         viaHigh.ability = 12;  // a level overwrites everything it writes
         applySkillLevel(viaHigh, SkillLevel::Low);
-        Module1 lowOnly;
+        SharedRecord lowOnly;
         lowOnly.testkind = 3;
         applySkillLevel(lowOnly, SkillLevel::Low);
         QCOMPARE(viaHigh.paceschedule, lowOnly.paceschedule);
@@ -77,8 +77,8 @@ private Q_SLOTS:
 
     void greVerbalLevelsConverge()
     {
-        Module1 low, medium, high;
-        for (Module1* m : {&low, &medium, &high})
+        SharedRecord low, medium, high;
+        for (SharedRecord* m : {&low, &medium, &high})
             m->testkind = 3;
         applySkillLevel(low, SkillLevel::Low);
         applySkillLevel(medium, SkillLevel::Medium);
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QFETCH(int, showbuy);
         QFETCH(QList<double>, weights);
         QCOMPARE(weights.size(), 43);
-        Module1 m;
+        SharedRecord m;
         m.testkind = kind;
         m.showbuy = showbuy;
         fillStepWeights(m);

@@ -1,5 +1,5 @@
 #pragma once
-// The test screen: the timed section. The clock, pace, answering and layout logic live in
+// The test screen: the timed section. The clock, paceLabel, answering and layout logic live in
 // src/runner; this screen binds them to its controls and to the student's input.
 
 #include "runner/layout.h"
@@ -15,45 +15,45 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class ScreenSet;
-namespace vb {
+namespace widgets {
 class Shape;
 }
 
-class Form2 : public QWidget {
+class TestScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit Form2(ScreenSet& screens);
+    explicit TestScreen(ScreenSet& screens);
 
     // The test screen's Load: runs once, before the first show.
     void load();
 
-    // Timer1's tick. It is scheduled for the moments when something the student sees changes,
+    // tickTimer's tick. It is scheduled for the moments when something the student sees changes,
     // rather than every millisecond; between those moments a tick would change nothing.
     void tick();
 
-    QLabel* pace;
-    QFrame* Line1;
-    QLabel* TIMELEFT;
-    QLabel* startlabel;
-    QLabel* sectionname;
-    QLabel* pauseflash;
-    QLabel* Questnum;
-    vb::Shape* Shape1;
-    vb::Shape* Shape2;
-    QLabel* test1q9pic;
-    QPlainTextEdit* rcbox;
-    QPlainTextEdit* questiontext2;
-    QPlainTextEdit* Questiontext;
-    std::array<QRadioButton*, 5> circles;      // a, b, C, D, E
-    std::array<QPlainTextEdit*, 5> answerBoxes;  // answera .. answere
-    QPlainTextEdit* Text2;
-    QPushButton* Command2;      // Hide Time
-    QPushButton* Nextquestion;
-    QPushButton* pause;
-    QPushButton* quit;
-    QPushButton* Command1;      // End Section
-    QPushButton* helpbutt;
-    QTimer Timer1;
+    QLabel* paceLabel;
+    QFrame* paceRule;
+    QLabel* timeLeftLabel;
+    QLabel* startLabel;
+    QLabel* sectionNameLabel;
+    QLabel* pauseNotice;
+    QLabel* questionNumberLabel;
+    widgets::Shape* rectangleFigure;
+    widgets::Shape* circleFigure;
+    QLabel* figurePicture;
+    QPlainTextEdit* passageBox;
+    QPlainTextEdit* secondQuestionBox;
+    QPlainTextEdit* questionBox;
+    std::array<QRadioButton*, 5> answerCircles;  // a, b, C, D, E
+    std::array<QPlainTextEdit*, 5> choiceBoxes;  // answera .. answere
+    QPlainTextEdit* helpBox;
+    QPushButton* hideTimeButton;  // Hide Time
+    QPushButton* nextQuestionButton;
+    QPushButton* pauseButton;
+    QPushButton* quitButton;
+    QPushButton* endSectionButton;  // End Section
+    QPushButton* helpButton;
+    QTimer tickTimer;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -64,7 +64,7 @@ private:
     bool keyPreview(QKeyEvent* event);
     void runningTick();
     void schedule();
-    void applyScreen(const TestScreen& s);
+    void applyScreen(const QuestionLayout& s);
     int ask(const QString& prompt, int style, const QString& title);
     void endSection();
 
@@ -80,8 +80,8 @@ private:
     void clearCircles();
 
     ScreenSet& screens_;
-    TestScreen screen_;  // what the display step wants
-    TestScreen shown_;   // what the controls show
+    QuestionLayout screen_;  // what the display step wants
+    QuestionLayout shown_;   // what the controls show
     bool loaded_ = false;
     bool applied_ = false;
     bool ended_ = false;

@@ -10,27 +10,27 @@ class QLabel;
 class QPushButton;
 class ScreenSet;
 
-class FrmSplash : public QFrame {
+class SplashScreen : public QFrame {
     Q_OBJECT
 public:
-    explicit FrmSplash(ScreenSet& screens);
+    explicit SplashScreen(ScreenSet& screens);
 
     void load();
-    // Timer1's tick: ends the splash once its 5.5 s have passed on the clock.
+    // timer's tick: ends the splash once its 5.5 s have passed on the clock.
     void tick();
 
     static constexpr int intervalMs = 5500;
 
     // Built when the splash loads.
-    QLabel* Picture2 = nullptr;
-    QLabel* Label1 = nullptr;
-    std::array<QPushButton*, 9> grebut{};  // grebut1 .. grebut9
-    QLabel* Label2 = nullptr;
-    QLabel* lblPlatform = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* notice = nullptr;
-    QTimer Timer1;
+    QLabel* logo = nullptr;
+    QLabel* titleLabel = nullptr;
+    std::array<QPushButton*, 9> testButtons{};  // the series of tests, shown by the free GRE Math test only
+    QLabel* pressAnyKeyLabel = nullptr;
+    QLabel* platformLabel = nullptr;
+    QLabel* freeTestLabel = nullptr;
+    QLabel* trademarkLabel = nullptr;
+    QLabel* licenceNotice = nullptr;
+    QTimer timer;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -8,16 +8,16 @@ class QPlainTextEdit;
 class QPushButton;
 class ScreenSet;
 
-class Form4 : public QWidget {
+class PrintScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit Form4(ScreenSet& screens);
+    explicit PrintScreen(ScreenSet& screens);
 
     void load();
 
-    QPushButton* Command1;  // Is printer ready?
-    QPushButton* Command2;  // Cancel printing
-    QPlainTextEdit* Text1;
+    QPushButton* printButton;   // Is printer ready?
+    QPushButton* cancelButton;  // Cancel printing
+    QPlainTextEdit* printTextBox;
 
     void print();
     void cancel();

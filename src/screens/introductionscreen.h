@@ -11,26 +11,26 @@ class QRadioButton;
 class ScreenSet;
 enum class SkillLevel : int;
 
-class Form1 : public QWidget {
+class IntroductionScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit Form1(ScreenSet& screens);
+    explicit IntroductionScreen(ScreenSet& screens);
 
     // The introduction's Load: its texts and buttons by test kind. The screen stays hidden until
     // the splash ends.
     void load();
 
-    QLabel* Label1;
-    QPushButton* helpbutt;
-    QPushButton* velomarkbutt;
-    QPushButton* hintsbutt;
-    QPushButton* Command4;  // Press to Start
-    QPushButton* Command1;  // Review Prior Test
-    QLabel* Label3;
-    QRadioButton* high;
-    QRadioButton* medium;
-    QRadioButton* low;
-    QPlainTextEdit* Text2;
+    QLabel* titleLabel;
+    QPushButton* instructionsButton;
+    QPushButton* velomarkButton;
+    QPushButton* howToBuyButton;
+    QPushButton* startButton;            // Press to Start
+    QPushButton* reviewPriorTestButton;  // Review Prior Test
+    QLabel* skillLevelNote;
+    QRadioButton* highOption;
+    QRadioButton* mediumOption;
+    QRadioButton* lowOption;
+    QPlainTextEdit* introductionBox;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,7 +1,7 @@
-#include "frmsplash.h"
+#include "splashscreen.h"
 
-#include "screens.h"
-#include "state/module1.h"
+#include "screenset.h"
+#include "state/sharedrecord.h"
 #include "ui/platform.h"
 #include "ui/twips.h"
 #include "ui/widgets.h"
@@ -26,8 +26,8 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, double 
     lb->setTextFormat(Qt::PlainText);
     lb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lb->setWordWrap(wrap);
-    vb::place(lb, l, t, w, h);
-    vb::setBack(lb, vb::white);
+    widgets::place(lb, l, t, w, h);
+    widgets::setBack(lb, widgets::white);
     return lb;
 }
 
@@ -44,14 +44,14 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const int d = height() - 12;
         const QRectF dial(6, 8, d, d);
-        p.setPen(QPen(vb::color(0x00800000), 3));
+        p.setPen(QPen(widgets::color(0x00800000), 3));
         p.drawEllipse(dial);
         p.drawLine(QPointF(dial.center().x(), dial.top()), QPointF(dial.center().x(), dial.top() - 5));
-        p.setPen(QPen(vb::color(0x000000C0), 3, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(widgets::color(0x000000C0), 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(dial.center(), dial.center() + QPointF(0, -d * 0.32));
         p.drawLine(dial.center(), dial.center() + QPointF(d * 0.25, d * 0.12));
-        p.setFont(vb::font(QStringLiteral("Arial"), 20, true));
-        p.setPen(vb::color(0x00800000));
+        p.setFont(widgets::font(QStringLiteral("Arial"), 20, true));
+        p.setPen(widgets::color(0x00800000));
         p.drawText(QRect(d + 18, 0, width() - d - 18, height()), Qt::AlignVCenter | Qt::AlignLeft,
                    QStringLiteral("Velomark Learning"));
     }
@@ -59,34 +59,34 @@ protected:
 
 }  // namespace
 
-FrmSplash::FrmSplash(ScreenSet& screens)
-    : QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint), screens_(screens)
+SplashScreen::SplashScreen(ScreenSet& screens) : QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint), screens_(screens)
 {
-    setObjectName(QStringLiteral("frmSplash"));
+    setObjectName(QStringLiteral("splashScreen"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
-    vb::setBack(this, vb::white);
-    vb::setFore(this, 0x000000FF);
-    setFont(vb::font(QStringLiteral("MS Sans Serif"), 9.75));
+    widgets::setBack(this, widgets::white);
+    widgets::setFore(this, 0x000000FF);
+    setFont(widgets::font(QStringLiteral("MS Sans Serif"), 9.75));
     resize(twips::toPx(8940), twips::toPx(5070));
 
-    Timer1.setSingleShot(true);
-    Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, &FrmSplash::tick);
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    connect(&timer, &QTimer::timeout, this, &SplashScreen::tick);
 }
 
-void FrmSplash::buildControls()
+void SplashScreen::buildControls()
 {
-    Picture2 = new Logo(this);
-    Picture2->setObjectName(QStringLiteral("Picture2"));
-    vb::place(Picture2, 2160, 240, 4815, 855);
-    Picture2->setAccessibleName(QStringLiteral("Velomark Learning logo"));
+    logo = new Logo(this);
+    logo->setObjectName(QStringLiteral("logo"));
+    widgets::place(logo, 2160, 240, 4815, 855);
+    logo->setAccessibleName(QStringLiteral("Velomark Learning logo"));
 
-    Label1 = label(this, "Label1", QStringLiteral("GMAT/GRE CAT (Computer-Adaptive Test)"), 120, 1320, 8775, 615, true);
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setFont(vb::font(QStringLiteral("Arial"), 17.25));
-    vb::setFore(Label1, 0x00800000);
+    titleLabel =
+        label(this, "titleLabel", QStringLiteral("GMAT/GRE CAT (Computer-Adaptive Test)"), 120, 1320, 8775, 615, true);
+    titleLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    titleLabel->setFont(widgets::font(QStringLiteral("Arial"), 17.25));
+    widgets::setFore(titleLabel, 0x00800000);
 
     static const struct {
         const char* caption;
@@ -100,47 +100,49 @@ void FrmSplash::buildControls()
     };
     for (int i = 0; i < 9; ++i) {
         auto* b = new QPushButton(QString::fromLatin1(buttons[i].caption), this);
-        b->setObjectName(QStringLiteral("grebut%1").arg(i + 1));
-        vb::place(b, buttons[i].left, buttons[i].top, buttons[i].width, 495);
-        vb::setFace(b, 0x00C0E0FF);
-        vb::setFore(b, 0x00000000);
-        b->setFont(vb::font(QStringLiteral("MS Sans Serif"), 8.25, i == 0));
+        b->setObjectName(QStringLiteral("testButton%1").arg(i + 1));
+        widgets::place(b, buttons[i].left, buttons[i].top, buttons[i].width, 495);
+        widgets::setFace(b, 0x00C0E0FF);
+        widgets::setFore(b, 0x00000000);
+        b->setFont(widgets::font(QStringLiteral("MS Sans Serif"), 8.25, i == 0));
         b->hide();
         b->installEventFilter(this);
-        grebut[i] = b;
+        testButtons[i] = b;
     }
-    connect(grebut[0], &QPushButton::clicked, this, [this] { screens_.endSplash(); });
-    connect(grebut[3], &QPushButton::clicked, this, [this] {
+    connect(testButtons[0], &QPushButton::clicked, this, [this] { screens_.endSplash(); });
+    connect(testButtons[3], &QPushButton::clicked, this, [this] {
         screens_.platform().msgBox(this, QStringLiteral("Press the green buttons to view each question's explanation"),
                                    msgbox::OkInfo, QStringLiteral("Explanations"));
     });
 
-    Label2 = label(this, "Label2", QStringLiteral("Press any key to continue"), 3120, 2520, 2535, 255);
-    lblPlatform = label(this, "lblPlatform", QStringLiteral("Windows 95/98/2000/NT"), 120, 3600, 4000, 255);
-    lblPlatform->setFont(vb::font(QStringLiteral("Arial"), 8.25));
-    Label5 = label(this, "Label5", QStringLiteral("Free GMAT/GRE* test with Test Velomark built-in"), 120, 3840, 3375,
-                   255);
-    Label3 = label(this, "Label3", QStringLiteral("*GMAT is a registered trademark of GMAC, GRE of ETS"), 120, 4080,
-                   6015, 255);
-    Label3->setFont(vb::font(QStringLiteral("Arial"), 8.25));
-    notice = label(this, "notice",
-                   QStringLiteral("These practice tests, their questions and the Test Velomark are the property of "
-                                  "Velomark Learning. They are licensed for your personal practice only; copying, "
-                                  "resale or redistribution is not permitted."),
-                   120, 4320, 8415, 495, true);
-    notice->setFont(vb::font(QStringLiteral("Arial"), 8.25));
+    pressAnyKeyLabel =
+        label(this, "pressAnyKeyLabel", QStringLiteral("Press any key to continue"), 3120, 2520, 2535, 255);
+    platformLabel = label(this, "platformLabel", QStringLiteral("Windows 95/98/2000/NT"), 120, 3600, 4000, 255);
+    platformLabel->setFont(widgets::font(QStringLiteral("Arial"), 8.25));
+    freeTestLabel = label(this, "freeTestLabel", QStringLiteral("Free GMAT/GRE* test with Test Velomark built-in"), 120,
+                          3840, 3375, 255);
+    trademarkLabel = label(this, "trademarkLabel",
+                           QStringLiteral("*GMAT is a registered trademark of GMAC, GRE of ETS"), 120, 4080, 6015, 255);
+    trademarkLabel->setFont(widgets::font(QStringLiteral("Arial"), 8.25));
+    licenceNotice =
+        label(this, "licenceNotice",
+              QStringLiteral("These practice tests, their questions and the Test Velomark are the property of "
+                             "Velomark Learning. They are licensed for your personal practice only; copying, "
+                             "resale or redistribution is not permitted."),
+              120, 4320, 8415, 495, true);
+    licenceNotice->setFont(widgets::font(QStringLiteral("Arial"), 8.25));
 
-    for (QWidget* w : {Picture2, Label1, Label2, lblPlatform, Label5, Label3, notice})
+    for (QWidget* w : {logo, titleLabel, pressAnyKeyLabel, platformLabel, freeTestLabel, trademarkLabel, licenceNotice})
         w->show();
-    lblPlatform->adjustSize();  // auto-sized
+    platformLabel->adjustSize();  // auto-sized
     for (QWidget* w : findChildren<QWidget*>())
-        if (w != lblPlatform && w != Picture2)
-            vb::fitText(w);
+        if (w != platformLabel && w != logo)
+            widgets::fitText(w);
 }
 
-void FrmSplash::load()
+void SplashScreen::load()
 {
-    const Module1& m = screens_.record();
+    const SharedRecord& m = screens_.record();
     if (m.testnumber > 1)
         resize(width(), twips::toPx(2970));  // later tests: logo, title and prompt only
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -151,31 +153,31 @@ void FrmSplash::load()
     show();
     QGuiApplication::sync();
     buildControls();
-    vb::setCaption(Label1, m.testkind < 2 ? QStringLiteral("GMAT CAT (Computer-Adaptive Test)")
-                                          : QStringLiteral("GRE CAT (Computer-Adaptive Test)"));
-    vb::fitText(Label1);
+    widgets::setCaption(titleLabel, m.testkind < 2 ? QStringLiteral("GMAT CAT (Computer-Adaptive Test)")
+                                                   : QStringLiteral("GRE CAT (Computer-Adaptive Test)"));
+    widgets::fitText(titleLabel);
     if (m.testkind == 2 && m.testnumber == 0)
-        for (QPushButton* b : grebut)
+        for (QPushButton* b : testButtons)
             b->show();
     activateWindow();
     setFocus();
-    Timer1.start(intervalMs);
+    timer.start(intervalMs);
 }
 
-void FrmSplash::tick()
+void SplashScreen::tick()
 {
     Platform& platform = screens_.platform();
     // A box open over the splash holds the tick until it closes; and a timer may fire a little
     // early, so the clock decides.
     const double left = intervalMs / 1000.0 - (platform.now() - loadedAt_);
     if (platform.modalOpen() || left > 0) {
-        Timer1.start(platform.modalOpen() ? 100 : std::max(1, static_cast<int>(std::ceil(left * 1000))));
+        timer.start(platform.modalOpen() ? 100 : std::max(1, static_cast<int>(std::ceil(left * 1000))));
         return;
     }
     screens_.endSplash();
 }
 
-bool FrmSplash::endOnKey(QKeyEvent* event)
+bool SplashScreen::endOnKey(QKeyEvent* event)
 {
     if (event->text().isEmpty())
         return false;  // only keys that produce a character end the splash
@@ -183,13 +185,13 @@ bool FrmSplash::endOnKey(QKeyEvent* event)
     return true;
 }
 
-void FrmSplash::keyPressEvent(QKeyEvent* event)
+void SplashScreen::keyPressEvent(QKeyEvent* event)
 {
     if (!endOnKey(event))
         QFrame::keyPressEvent(event);
 }
 
-bool FrmSplash::eventFilter(QObject* watched, QEvent* event)
+bool SplashScreen::eventFilter(QObject* watched, QEvent* event)
 {
     // The splash sees every key before its buttons do.
     if (event->type() == QEvent::KeyPress && endOnKey(static_cast<QKeyEvent*>(event)))
@@ -197,7 +199,7 @@ bool FrmSplash::eventFilter(QObject* watched, QEvent* event)
     return QFrame::eventFilter(watched, event);
 }
 
-void FrmSplash::closeEvent(QCloseEvent* event)
+void SplashScreen::closeEvent(QCloseEvent* event)
 {
     event->ignore();  // closing the splash ends it as a key does
     screens_.endSplash();

@@ -11,17 +11,17 @@
 
 #include <memory>
 
-struct Module1;
+struct SharedRecord;
 class Platform;
-class Form1;
-class Form2;
-class Form3;
-class Form4;
-class FrmSplash;
+class IntroductionScreen;
+class TestScreen;
+class AnswerPageScreen;
+class PrintScreen;
+class SplashScreen;
 
 class ScreenSet {
 public:
-    ScreenSet(Module1& record, Platform& platform, BuildConfig config = BuildConfig::fromBuild());
+    ScreenSet(SharedRecord& record, Platform& platform, BuildConfig config = BuildConfig::fromBuild());
     ~ScreenSet();
 
     // Starts the program: the build's configuration, then the splash.
@@ -38,25 +38,25 @@ public:
     // Where Save Test writes and Review Prior Test reads.
     QString savePath;
 
-    Module1& record() { return record_; }
+    SharedRecord& record() { return record_; }
     Platform& platform() { return platform_; }
     const BuildConfig& config() const { return config_; }
 
-    Form1* form1();  // built on first use
-    FrmSplash* splash() const { return splash_; }
-    Form2* form2() const { return form2_.get(); }
-    Form3* form3() const { return form3_.get(); }
-    Form4* form4() const { return form4_.get(); }
+    IntroductionScreen* introduction();  // built on first use
+    SplashScreen* splash() const { return splash_; }
+    TestScreen* testScreen() const { return testScreen_.get(); }
+    AnswerPageScreen* answerPage() const { return answerPage_.get(); }
+    PrintScreen* printScreen() const { return printScreen_.get(); }
 
 private:
-    Module1& record_;
+    SharedRecord& record_;
     Platform& platform_;
     BuildConfig config_;
-    std::unique_ptr<Form1> form1_;
-    std::unique_ptr<Form2> form2_;
-    std::unique_ptr<Form3> form3_;
-    std::unique_ptr<Form4> form4_;
-    FrmSplash* splash_ = nullptr;
-    QPointer<FrmSplash> endingSplash_;  // unloaded, its deleteLater not yet run
+    std::unique_ptr<IntroductionScreen> introduction_;
+    std::unique_ptr<TestScreen> testScreen_;
+    std::unique_ptr<AnswerPageScreen> answerPage_;
+    std::unique_ptr<PrintScreen> printScreen_;
+    SplashScreen* splash_ = nullptr;
+    QPointer<SplashScreen> endingSplash_;  // unloaded, its deleteLater not yet run
     bool introductionShown_ = false;
 };

@@ -1,12 +1,12 @@
 #include "fakes/fakeplatform.h"
 #include "results/answerpage.h"
 #include "results/savedtest.h"
-#include "screens/form1.h"
-#include "screens/form2.h"
-#include "screens/form3.h"
-#include "screens/form4.h"
-#include "screens/screens.h"
-#include "state/module1.h"
+#include "screens/answerpagescreen.h"
+#include "screens/introductionscreen.h"
+#include "screens/printscreen.h"
+#include "screens/screenset.h"
+#include "screens/testscreen.h"
+#include "state/sharedrecord.h"
 #include "ui/qtplatform.h"
 #include "ui/widgets.h"
 
@@ -24,7 +24,7 @@ namespace {
 
 struct Run {
     FakePlatform platform;
-    Module1 record;
+    SharedRecord record;
     ScreenSet screens;
     explicit Run(const QString& savePath, double screenTwips = 19200) : screens(record, platform, {3, 1, 0, 1})
     {
@@ -33,23 +33,23 @@ struct Run {
         screens.start();
         screens.endSplash();
     }
-    Form3* page() const { return screens.form3(); }
+    AnswerPageScreen* page() const { return screens.answerPage(); }
 };
 
 // Sits a section of five answers, ended with End Section, and returns on the answer page.
 void sitSection(Run& r)
 {
-    r.screens.form1()->Command4->click();
-    Form2* f = r.screens.form2();
+    r.screens.introduction()->startButton->click();
+    TestScreen* f = r.screens.testScreen();
     for (int q = 1; q <= 5; ++q) {
         r.platform.time += 30 + 40 * (q % 2);
-        f->circles[q % 5]->click();
-        f->Nextquestion->click();
-        f->Nextquestion->click();
+        f->answerCircles[q % 5]->click();
+        f->nextQuestionButton->click();
+        f->nextQuestionButton->click();
     }
-    f->circles[1]->click();  // on screen, not confirmed
+    f->answerCircles[1]->click();  // on screen, not confirmed
     r.platform.answers = {msgbox::Yes};
-    f->Command1->click();
+    f->endSectionButton->click();
 }
 
 struct PageText {
@@ -57,22 +57,22 @@ struct PageText {
     QString score;
 };
 
-PageText pageText(const Form3* p)
+PageText pageText(const AnswerPageScreen* p)
 {
     PageText t;
     for (int n = 1; n <= 41; ++n) {
-        const Form3::Row& r = p->rows[n];
-        t.cells << r.ans->text() + QLatin1Char('|') + r.rans->text() + QLatin1Char('|') + r.sec->text() +
-                       QLatin1Char('|') + vb::fore(r.ans).name() + QLatin1Char('|') + vb::fore(r.sec).name() +
-                       QLatin1Char('|') + QString::number(r.ans->isVisible());
+        const AnswerPageScreen::Row& r = p->rows[n];
+        t.cells << r.yourAnswer->text() + QLatin1Char('|') + r.rightAnswer->text() + QLatin1Char('|') + r.time->text() +
+                       QLatin1Char('|') + widgets::fore(r.yourAnswer).name() + QLatin1Char('|') +
+                       widgets::fore(r.time).name() + QLatin1Char('|') + QString::number(r.yourAnswer->isVisible());
     }
-    t.score = vb::text(p->Text1);
+    t.score = widgets::text(p->scoreBox);
     return t;
 }
 
 }  // namespace
 
-class TestForm3 : public QObject {
+class TestAnswerPageScreen : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir dir_;
@@ -86,88 +86,90 @@ private Q_SLOTS:
     {
         Run r(savePath());
         sitSection(r);
-        Form3* p = r.page();
+        AnswerPageScreen* p = r.page();
         QVERIFY(p && p->isVisible());
-        QVERIFY(!r.screens.form2()->isVisible());
-        const FakePlatform::Box* note = r.platform.box(QStringLiteral("Press the green buttons to view each question's explanation"));
+        QVERIFY(!r.screens.testScreen()->isVisible());
+        const FakePlatform::Box* note =
+            r.platform.box(QStringLiteral("Press the green buttons to view each question's explanation"));
         QVERIFY(note);
         QCOMPARE(note->title, QStringLiteral("Explanations"));
         QCOMPARE(p->windowTitle(), QStringLiteral("ANSWER PAGE: Click \"How to..\" for column explanations."));
         for (int n = 1; n <= 41; ++n)
-            QCOMPARE(p->rows[n].exp->isVisible(), n <= 30);
-        QCOMPARE(p->rows[1].sec->text(), QStringLiteral("1:10   1.4"));
-        QCOMPARE(vb::fore(p->rows[1].sec), vb::color(0x000000));  // 1.4 is not above 2
-        QCOMPARE(p->rows[6].ans->text(), QStringLiteral("B"));  // clicked, not confirmed
-        QCOMPARE(p->rows[6].sec->text(), QStringLiteral(":0   "));
-        QCOMPARE(p->rows[7].rans->text(), QString());
-        QVERIFY(vb::text(p->Text1).startsWith(QStringLiteral("SECTION SCORE:  ")));
-        QVERIFY(p->Command4->isVisible() && p->Command5->isVisible());
-        QVERIFY(!p->getmore->isVisible());
-        QCOMPARE(p->Command1->text(), QStringLiteral("Quit "));
+            QCOMPARE(p->rows[n].explanationButton->isVisible(), n <= 30);
+        QCOMPARE(p->rows[1].time->text(), QStringLiteral("1:10   1.4"));
+        QCOMPARE(widgets::fore(p->rows[1].time), widgets::color(0x000000));  // 1.4 is not above 2
+        QCOMPARE(p->rows[6].yourAnswer->text(), QStringLiteral("B"));        // clicked, not confirmed
+        QCOMPARE(p->rows[6].time->text(), QStringLiteral(":0   "));
+        QCOMPARE(p->rows[7].rightAnswer->text(), QString());
+        QVERIFY(widgets::text(p->scoreBox).startsWith(QStringLiteral("SECTION SCORE:  ")));
+        QVERIFY(p->printTextAreaButton->isVisible() && p->printScreenButton->isVisible());
+        QVERIFY(!p->downloadMoreButton->isVisible());
+        QCOMPARE(p->quitButton->text(), QStringLiteral("Quit "));
     }
 
     void helpToggle()
     {
         Run r(savePath());
         sitSection(r);
-        Form3* p = r.page();
-        QVERIFY(p->Text2->isVisible());
-        QCOMPARE(p->Command2->text(), QStringLiteral("Clear Help"));
-        QCOMPARE(vb::face(p->Command2), vb::color(vb::lightYellow));
-        QCOMPARE(vb::text(p->Text2), answerPageHelp(r.record, HelpVariant::Load));
-        p->Command2->click();
-        QVERIFY(!p->Text2->isVisible());
-        QCOMPARE(p->Command2->text(), QStringLiteral("How to use this page"));
-        QCOMPARE(vb::face(p->Command2), vb::color(0x000000FF));  // red, not the designed colour
-        p->Command2->click();
-        QVERIFY(p->Text2->isVisible());
-        QCOMPARE(vb::text(p->Text2), answerPageHelp(r.record, HelpVariant::Button));
-        QCOMPARE(vb::face(p->Command2), vb::color(vb::lightYellow));
+        AnswerPageScreen* p = r.page();
+        QVERIFY(p->helpBox->isVisible());
+        QCOMPARE(p->helpToggleButton->text(), QStringLiteral("Clear Help"));
+        QCOMPARE(widgets::face(p->helpToggleButton), widgets::color(widgets::lightYellow));
+        QCOMPARE(widgets::text(p->helpBox), answerPageHelp(r.record, HelpVariant::Load));
+        p->helpToggleButton->click();
+        QVERIFY(!p->helpBox->isVisible());
+        QCOMPARE(p->helpToggleButton->text(), QStringLiteral("How to use this page"));
+        QCOMPARE(widgets::face(p->helpToggleButton), widgets::color(0x000000FF));  // red, not the designed colour
+        p->helpToggleButton->click();
+        QVERIFY(p->helpBox->isVisible());
+        QCOMPARE(widgets::text(p->helpBox), answerPageHelp(r.record, HelpVariant::Button));
+        QCOMPARE(widgets::face(p->helpToggleButton), widgets::color(widgets::lightYellow));
 
         // Buttons 19 and 20 leave the help over the text area; the others take it away.
-        p->rows[19].exp->click();
-        QVERIFY(p->Text2->isVisible());
-        QCOMPARE(p->Command2->text(), QStringLiteral("Clear Help"));
-        QVERIFY(vb::text(p->expq).startsWith(QStringLiteral("Question # 19, your answer = ")));
-        p->rows[12].exp->click();
-        QVERIFY(!p->Text2->isVisible());
-        QCOMPARE(vb::face(p->Command2), vb::color(vb::lightGrey));
-        QCOMPARE(p->Command2->text(), QStringLiteral("How to use this page"));
-        QVERIFY(vb::text(p->expq).startsWith(r.record.passage[12] + crlf + QStringLiteral("Question # 12, ")));
-        p->Command2->click();  // after an explanation, one press shows the help again
-        QVERIFY(p->Text2->isVisible());
+        p->rows[19].explanationButton->click();
+        QVERIFY(p->helpBox->isVisible());
+        QCOMPARE(p->helpToggleButton->text(), QStringLiteral("Clear Help"));
+        QVERIFY(widgets::text(p->explanationBox).startsWith(QStringLiteral("Question # 19, your answer = ")));
+        p->rows[12].explanationButton->click();
+        QVERIFY(!p->helpBox->isVisible());
+        QCOMPARE(widgets::face(p->helpToggleButton), widgets::color(widgets::lightGrey));
+        QCOMPARE(p->helpToggleButton->text(), QStringLiteral("How to use this page"));
+        QVERIFY(widgets::text(p->explanationBox)
+                    .startsWith(r.record.passage[12] + crlf + QStringLiteral("Question # 12, ")));
+        p->helpToggleButton->click();  // after an explanation, one press shows the help again
+        QVERIFY(p->helpBox->isVisible());
     }
 
     void printing()
     {
         Run r(savePath());
         sitSection(r);
-        Form3* p = r.page();
+        AnswerPageScreen* p = r.page();
         // The help first, then an explanation.
-        p->Command4->click();
-        Form4* print = r.screens.form4();
+        p->printTextAreaButton->click();
+        PrintScreen* print = r.screens.printScreen();
         QVERIFY(print && print->isVisible());
-        QCOMPARE(r.record.printtext, vb::text(p->Text2));
-        QCOMPARE(print->Command1->x(), qRound((19200 - 1800) / 2 / 15.0));
-        print->Command1->click();
+        QCOMPARE(r.record.printtext, widgets::text(p->helpBox));
+        QCOMPARE(print->printButton->x(), qRound((19200 - 1800) / 2 / 15.0));
+        print->printButton->click();
         QCOMPARE(r.platform.printed.size(), std::size_t(1));
         QVERIFY(!print->isVisible() && p->isVisible());
-        QVERIFY(!print->Command1->isHidden() && print->Text1->isHidden());
-        QCOMPARE(vb::text(print->Text1), r.record.printtext);
+        QVERIFY(!print->printButton->isHidden() && print->printTextBox->isHidden());
+        QCOMPARE(widgets::text(print->printTextBox), r.record.printtext);
 
-        p->rows[5].exp->click();
-        p->Command4->click();
-        QCOMPARE(r.record.printtext, vb::text(p->expq));
-        print->Command2->click();  // cancel: nothing printed
+        p->rows[5].explanationButton->click();
+        p->printTextAreaButton->click();
+        QCOMPARE(r.record.printtext, widgets::text(p->explanationBox));
+        print->cancelButton->click();  // cancel: nothing printed
         QCOMPARE(r.platform.printed.size(), std::size_t(1));
         QVERIFY(!print->isVisible());
 
-        p->Command5->click();  // the page itself
+        p->printScreenButton->click();  // the page itself
         QCOMPARE(r.platform.printed.size(), std::size_t(2));
         QCOMPARE(r.platform.printed.back().size(), p->grab().size() * p->devicePixelRatio());
 
         r.platform.printFails = true;
-        p->Command5->click();
+        p->printScreenButton->click();
         QCOMPARE(r.platform.lastPrompt(), r.platform.printError);
         QVERIFY(p->isVisible());
     }
@@ -194,21 +196,21 @@ private Q_SLOTS:
         {
             Run r(savePath());
             sitSection(r);
-            Form3* p = r.page();
-            p->Command3->click();
-            QCOMPARE(p->Command3->text(), QStringLiteral("Test Saved"));
-            QCOMPARE(vb::face(p->Command3), vb::color(vb::lightYellow));
+            AnswerPageScreen* p = r.page();
+            p->saveTestButton->click();
+            QCOMPARE(p->saveTestButton->text(), QStringLiteral("Test Saved"));
+            QCOMPARE(widgets::face(p->saveTestButton), widgets::color(widgets::lightYellow));
             QCOMPARE(r.record.testsaved, 1);
             before = pageText(p);
         }
         Run again(savePath());
         again.platform.answers = {msgbox::Yes};
-        again.screens.form1()->Command1->click();
+        again.screens.introduction()->reviewPriorTestButton->click();
         QCOMPARE(again.platform.boxes[0].prompt,
                  QStringLiteral("Have you saved a test? Do not press 'yes' if you have not saved a test!"));
         QCOMPARE(again.platform.boxes[0].title, QStringLiteral("Continue?"));
         QVERIFY(again.page() && again.page()->isVisible());
-        QVERIFY(!again.screens.form1()->isVisible());
+        QVERIFY(!again.screens.introduction()->isVisible());
         const PageText after = pageText(again.page());
         QCOMPARE(after.cells, before.cells);
         QCOMPARE(after.score, before.score);
@@ -218,7 +220,7 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray saved = f.readAll();
         f.close();
-        again.page()->Command3->click();
+        again.page()->saveTestButton->click();
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), saved);
     }
@@ -227,9 +229,9 @@ private Q_SLOTS:
     {
         Run r(savePath());
         r.platform.answers = {msgbox::No};
-        r.screens.form1()->Command1->click();
+        r.screens.introduction()->reviewPriorTestButton->click();
         QCOMPARE(r.platform.boxes.size(), std::size_t(1));
-        QVERIFY(r.screens.form1()->isVisible() && !r.page());
+        QVERIFY(r.screens.introduction()->isVisible() && !r.page());
 
         QVERIFY(QDir().mkpath(QFileInfo(savePath()).absolutePath()));
         QFile f(savePath());
@@ -238,10 +240,10 @@ private Q_SLOTS:
         f.close();
         const double abilityBefore = r.record.ability;
         r.platform.answers = {msgbox::Yes};
-        r.screens.form1()->Command1->click();
+        r.screens.introduction()->reviewPriorTestButton->click();
         QVERIFY(r.platform.lastPrompt().contains(QStringLiteral("is damaged and cannot be shown")));
         QCOMPARE(r.platform.boxes.back().style, msgbox::OkInfo);
-        QVERIFY(r.screens.form1()->isVisible() && !r.page());
+        QVERIFY(r.screens.introduction()->isVisible() && !r.page());
         QCOMPARE(r.record.ability, abilityBefore);
     }
 
@@ -250,11 +252,11 @@ private Q_SLOTS:
         Run r(dir_.filePath(QStringLiteral("blocked")));
         QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("blocked")));  // a folder where the file should go
         sitSection(r);
-        Form3* p = r.page();
-        p->Command3->click();
+        AnswerPageScreen* p = r.page();
+        p->saveTestButton->click();
         QVERIFY(r.platform.lastPrompt().startsWith(QStringLiteral("The test could not be saved to ")));
         QVERIFY(r.platform.lastPrompt().contains(dir_.filePath(QStringLiteral("blocked"))));
-        QCOMPARE(p->Command3->text(), QStringLiteral("Save Test"));
+        QCOMPARE(p->saveTestButton->text(), QStringLiteral("Save Test"));
         QCOMPARE(r.record.testsaved, 0);
         QVERIFY(p->isVisible());
     }
@@ -263,14 +265,14 @@ private Q_SLOTS:
     {
         Run r(savePath());
         sitSection(r);
-        Form3* p = r.page();
+        AnswerPageScreen* p = r.page();
         r.platform.answers = {msgbox::No};
         p->close();
         QCOMPARE(r.platform.lastPrompt(), QStringLiteral("Are you sure you want to quit?"));
         QVERIFY(p->isVisible());
         QCOMPARE(r.platform.ended, 0);
         r.platform.answers = {msgbox::Yes};
-        p->Command1->click();
+        p->quitButton->click();
         QCOMPARE(r.platform.ended, 1);
         QVERIFY(r.platform.opened.empty());
     }
@@ -279,10 +281,10 @@ private Q_SLOTS:
     {
         Run r(savePath(), 10995);
         sitSection(r);
-        QCOMPARE(r.page()->expq->width(), qRound(5000 / 15.0));
-        QCOMPARE(r.page()->Text2->width(), qRound(5000 / 15.0));
+        QCOMPARE(r.page()->explanationBox->width(), qRound(5000 / 15.0));
+        QCOMPARE(r.page()->helpBox->width(), qRound(5000 / 15.0));
     }
 };
 
-QTEST_MAIN(TestForm3)
-#include "tst_form3.moc"
+QTEST_MAIN(TestAnswerPageScreen)
+#include "tst_answerpagescreen.moc"

@@ -1,9 +1,9 @@
 #include "fakes/fakeplatform.h"
-#include "screens/form1.h"
-#include "screens/form2.h"
-#include "screens/form3.h"
-#include "screens/screens.h"
-#include "state/module1.h"
+#include "screens/answerpagescreen.h"
+#include "screens/introductionscreen.h"
+#include "screens/screenset.h"
+#include "screens/testscreen.h"
+#include "state/sharedrecord.h"
 #include "ui/twips.h"
 #include "ui/widgets.h"
 
@@ -19,17 +19,17 @@ namespace {
 // A run of the program past the splash, with "Press to Start" pressed at clock reading 1000.
 struct Section {
     FakePlatform platform;
-    Module1 record;
+    SharedRecord record;
     ScreenSet screens;
-    Form2* f = nullptr;
+    TestScreen* f = nullptr;
 
     explicit Section(double screenTwips = 19200) : screens(record, platform, {3, 1, 0, 1})
     {
         platform.screenWidth = screenTwips;
         screens.start();
         screens.endSplash();
-        screens.form1()->Command4->click();
-        f = screens.form2();
+        screens.introduction()->startButton->click();
+        f = screens.testScreen();
     }
     // Lets `seconds` pass and runs the tick the screen's timer would run.
     void wait(double seconds)
@@ -39,16 +39,16 @@ struct Section {
     }
     void answer(int circle)
     {
-        f->circles[circle]->click();
-        f->Nextquestion->click();
-        f->Nextquestion->click();
+        f->answerCircles[circle]->click();
+        f->nextQuestionButton->click();
+        f->nextQuestionButton->click();
     }
-    bool onAnswerPage() const { return screens.form3() && screens.form3()->isVisible() && !f->isVisible(); }
+    bool onAnswerPage() const { return screens.answerPage() && screens.answerPage()->isVisible() && !f->isVisible(); }
 };
 
 }  // namespace
 
-class TestForm2 : public QObject {
+class TestTestScreen : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void wholeSectionFromPressToStart()
@@ -56,15 +56,15 @@ private Q_SLOTS:
         Section s;
         QVERIFY(s.f->isVisible());
         // The first question is in place at once, not a tick later.
-        QCOMPARE(vb::text(s.f->Questiontext), s.record.qtext[31]);
-        QCOMPARE(s.f->Questnum->text(), QStringLiteral("Question 1 of  30"));
-        QCOMPARE(s.f->TIMELEFT->text(), QStringLiteral(" 29: 00"));
-        QVERIFY(s.f->Timer1.isActive());
+        QCOMPARE(widgets::text(s.f->questionBox), s.record.qtext[31]);
+        QCOMPARE(s.f->questionNumberLabel->text(), QStringLiteral("Question 1 of  30"));
+        QCOMPARE(s.f->timeLeftLabel->text(), QStringLiteral(" 29: 00"));
+        QVERIFY(s.f->tickTimer.isActive());
         for (int q = 1; q <= 30; ++q) {
             s.wait(40);
-            QCOMPARE(s.f->Questnum->text(), QStringLiteral("Question %1 of  30").arg(q));
+            QCOMPARE(s.f->questionNumberLabel->text(), QStringLiteral("Question %1 of  30").arg(q));
             QCOMPARE(*s.record.askedindex[q], s.record.bankoffset + q);
-            QCOMPARE(vb::text(s.f->Questiontext), s.record.qtext[s.record.bankoffset + q]);
+            QCOMPARE(widgets::text(s.f->questionBox), s.record.qtext[s.record.bankoffset + q]);
             s.answer(q % 5);
         }
         const FakePlatform::Box* end = s.platform.box(QStringLiteral("You have finished all questions"));
@@ -74,55 +74,55 @@ private Q_SLOTS:
         QCOMPARE(s.record.qnum, 31);
         QCOMPARE(s.record.running, 0);
         QCOMPARE(*s.record.tseconds[30], 40);
-        QVERIFY(!s.f->Timer1.isActive());
+        QVERIFY(!s.f->tickTimer.isActive());
     }
 
     void nextQuestionNeedsAChoice()
     {
         Section s;
-        s.f->Nextquestion->click();
+        s.f->nextQuestionButton->click();
         QCOMPARE(s.platform.beeps, 1);
         QCOMPARE(s.platform.lastPrompt(), QStringLiteral("Please enter a choice before pressing 'next question'"));
         QCOMPARE(s.platform.boxes.back().title, QString());
         QCOMPARE(s.record.qnum, 1);
-        s.f->circles[1]->click();
-        s.f->Nextquestion->click();
-        QCOMPARE(s.f->Nextquestion->text(), QStringLiteral("Confirm"));
-        QCOMPARE(vb::face(s.f->Nextquestion), vb::color(vb::lightYellow));
-        s.f->circles[2]->click();  // a new choice needs two presses again
-        QCOMPARE(s.f->Nextquestion->text(), QStringLiteral("Next Question"));
-        QCOMPARE(vb::face(s.f->Nextquestion), vb::color(vb::lightGrey));
+        s.f->answerCircles[1]->click();
+        s.f->nextQuestionButton->click();
+        QCOMPARE(s.f->nextQuestionButton->text(), QStringLiteral("Confirm"));
+        QCOMPARE(widgets::face(s.f->nextQuestionButton), widgets::color(widgets::lightYellow));
+        s.f->answerCircles[2]->click();  // a new choice needs two presses again
+        QCOMPARE(s.f->nextQuestionButton->text(), QStringLiteral("Next Question"));
+        QCOMPARE(widgets::face(s.f->nextQuestionButton), widgets::color(widgets::lightGrey));
     }
 
     void answerTimeIsTheSecondPress()
     {
         Section s;
         s.platform.time += 37.6;  // no tick ran since the start
-        s.f->circles[0]->click();
-        s.f->Nextquestion->click();
-        s.f->Nextquestion->click();
+        s.f->answerCircles[0]->click();
+        s.f->nextQuestionButton->click();
+        s.f->nextQuestionButton->click();
         QCOMPARE(*s.record.tseconds[1], 37);
         QCOMPARE(*s.record.tpratio[1], 0.7);
-        for (QRadioButton* c : s.f->circles)
+        for (QRadioButton* c : s.f->answerCircles)
             QVERIFY(!c->isChecked());
-        QCOMPARE(s.f->Questnum->text(), QStringLiteral("Question 2 of  30"));
+        QCOMPARE(s.f->questionNumberLabel->text(), QStringLiteral("Question 2 of  30"));
     }
 
     void keyboard()
     {
         Section s;
-        QTest::keyClick(s.f->Nextquestion, Qt::Key_C);  // keys reach the screen whatever has the focus
-        QVERIFY(s.f->circles[2]->isChecked());
+        QTest::keyClick(s.f->nextQuestionButton, Qt::Key_C);  // keys reach the screen whatever has the focus
+        QVERIFY(s.f->answerCircles[2]->isChecked());
         QCOMPARE(*s.record.yourans[1], 3);
-        QTest::keyClick(s.f->answerBoxes[0], Qt::Key_5);
+        QTest::keyClick(s.f->choiceBoxes[0], Qt::Key_5);
         QCOMPARE(*s.record.yourans[1], 5);
         QTest::keyClick(s.f, Qt::Key_Return);
         QTest::keyClick(s.f, Qt::Key_Enter);
         QCOMPARE(s.record.qnum, 2);
-        QVERIFY(s.f->Questiontext->isReadOnly());
-        QVERIFY(s.f->answerBoxes[0]->isReadOnly());
+        QVERIFY(s.f->questionBox->isReadOnly());
+        QVERIFY(s.f->choiceBoxes[0]->isReadOnly());
         // A click on an answer's text chooses it too.
-        QTest::mouseClick(s.f->answerBoxes[3]->viewport(), Qt::LeftButton);
+        QTest::mouseClick(s.f->choiceBoxes[3]->viewport(), Qt::LeftButton);
         QCOMPARE(*s.record.yourans[2], 4);
     }
 
@@ -133,9 +133,9 @@ private Q_SLOTS:
         s.platform.whileBoxOpen = [&] {
             s.platform.time += 30;
             s.f->tick();  // a tick inside the box does nothing
-            QCOMPARE(s.f->TIMELEFT->text(), QStringLiteral(" 29: 00"));
+            QCOMPARE(s.f->timeLeftLabel->text(), QStringLiteral(" 29: 00"));
         };
-        s.f->Command1->click();
+        s.f->endSectionButton->click();
         s.platform.whileBoxOpen = nullptr;
         QCOMPARE(s.platform.lastPrompt(), QStringLiteral("Are you sure you want to end the test section?"));
         QCOMPARE(s.platform.boxes.back().style, msgbox::YesNoQuestion);
@@ -143,7 +143,7 @@ private Q_SLOTS:
         s.f->tick();
         QCOMPARE(s.record.secsleft, 1799 - 30);  // the time in the box counted
         s.platform.answers = {msgbox::Yes};
-        s.f->Command1->click();
+        s.f->endSectionButton->click();
         QVERIFY(s.onAnswerPage());
         QCOMPARE(s.record.qnum, 1);  // nothing answered
         QCOMPARE(s.record.running, 0);
@@ -153,7 +153,7 @@ private Q_SLOTS:
     {
         Section s;
         s.answer(0);
-        s.f->circles[1]->click();  // chosen, not confirmed
+        s.f->answerCircles[1]->click();  // chosen, not confirmed
         s.wait(1797.5);
         const FakePlatform::Box* expired = s.platform.box(QStringLiteral("Time has expired!"));
         QVERIFY(expired);
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(s.record.qnum, 2);
         QCOMPARE(*s.record.yourans[2], 2);
         QVERIFY(!s.record.tminutes[2]);
-        QVERIFY(!s.f->Timer1.isActive());
+        QVERIFY(!s.f->tickTimer.isActive());
     }
 
     void pauseAndHelpStopTheClock()
@@ -172,25 +172,26 @@ private Q_SLOTS:
         // A 60 s pause.
         s.platform.whileBoxOpen = [&] {
             QCOMPARE(s.record.running, 0);
-            QCOMPARE(vb::face(s.f->pause), vb::color(vb::lightYellow));
+            QCOMPARE(widgets::face(s.f->pauseButton), widgets::color(widgets::lightYellow));
             s.platform.time += 60;
         };
-        s.f->pause->click();
+        s.f->pauseButton->click();
         s.platform.whileBoxOpen = nullptr;
         QCOMPARE(s.platform.boxes.back().title, QStringLiteral("Pause"));
-        QCOMPARE(vb::face(s.f->pause), vb::color(vb::lightGrey));
+        QCOMPARE(widgets::face(s.f->pauseButton), widgets::color(widgets::lightGrey));
         QCOMPARE(s.record.secsleft, 1799 - 100);
         // 60 s of help.
-        s.f->helpbutt->click();
-        QCOMPARE(s.f->helpbutt->text(), QStringLiteral("Continue"));
-        QVERIFY(s.f->Text2->isVisible() && s.f->pauseflash->isVisible());
-        QVERIFY(vb::text(s.f->Text2).startsWith(QStringLiteral("GRE Instructions\r\n\r\nHOW TO ANSWER QUESTIONS")));
-        s.f->Nextquestion->click();
+        s.f->helpButton->click();
+        QCOMPARE(s.f->helpButton->text(), QStringLiteral("Continue"));
+        QVERIFY(s.f->helpBox->isVisible() && s.f->pauseNotice->isVisible());
+        QVERIFY(
+            widgets::text(s.f->helpBox).startsWith(QStringLiteral("GRE Instructions\r\n\r\nHOW TO ANSWER QUESTIONS")));
+        s.f->nextQuestionButton->click();
         QCOMPARE(s.platform.lastPrompt(), QStringLiteral("Please enter a choice before pressing 'next question'"));
         s.platform.time += 60;
-        s.f->helpbutt->click();
-        QCOMPARE(s.f->helpbutt->text(), QStringLiteral("Help"));
-        QVERIFY(!s.f->Text2->isVisible() && !s.f->pauseflash->isVisible());
+        s.f->helpButton->click();
+        QCOMPARE(s.f->helpButton->text(), QStringLiteral("Help"));
+        QVERIFY(!s.f->helpBox->isVisible() && !s.f->pauseNotice->isVisible());
         QCOMPARE(s.record.parabreak, crlf);
         QCOMPARE(s.record.secsleft, 1799 - 100);
     }
@@ -199,32 +200,32 @@ private Q_SLOTS:
     {
         Section s;
         s.wait(10);
-        s.f->helpbutt->click();
+        s.f->helpButton->click();
         s.platform.time += 20;  // help time before the pause counts
         s.platform.whileBoxOpen = [&] { s.platform.time += 60; };
-        s.f->pause->click();
+        s.f->pauseButton->click();
         s.platform.whileBoxOpen = nullptr;
         QCOMPARE(s.record.running, 1);
-        QVERIFY(s.f->Text2->isVisible());
-        QCOMPARE(s.f->helpbutt->text(), QStringLiteral("Continue"));
+        QVERIFY(s.f->helpBox->isVisible());
+        QCOMPARE(s.f->helpButton->text(), QStringLiteral("Continue"));
         s.f->tick();
         QCOMPARE(s.record.secsleft, 1799 - 30);
-        s.f->helpbutt->click();  // the clock runs, so this opens the help again
+        s.f->helpButton->click();  // the clock runs, so this opens the help again
         QCOMPARE(s.record.running, 0);
-        s.f->helpbutt->click();
+        s.f->helpButton->click();
         QCOMPARE(s.record.running, 1);
-        QVERIFY(!s.f->Text2->isVisible());
+        QVERIFY(!s.f->helpBox->isVisible());
     }
 
     void hideTimeTwice()
     {
         Section s;
-        s.f->Command2->click();
-        QVERIFY(!s.f->TIMELEFT->isVisible() && !s.f->pace->isVisible());
-        QCOMPARE(s.f->Command2->text(), QStringLiteral("show time"));
-        s.f->Command2->click();
-        QVERIFY(s.f->TIMELEFT->isVisible() && s.f->pace->isVisible());
-        QCOMPARE(s.f->Command2->text(), QStringLiteral("hide time"));
+        s.f->hideTimeButton->click();
+        QVERIFY(!s.f->timeLeftLabel->isVisible() && !s.f->paceLabel->isVisible());
+        QCOMPARE(s.f->hideTimeButton->text(), QStringLiteral("show time"));
+        s.f->hideTimeButton->click();
+        QVERIFY(s.f->timeLeftLabel->isVisible() && s.f->paceLabel->isVisible());
+        QCOMPARE(s.f->hideTimeButton->text(), QStringLiteral("hide time"));
     }
 
     void quitAndClosing()
@@ -236,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(s.platform.boxes.back().title, QStringLiteral("Quit?"));
         QVERIFY(s.f->isVisible());
         QCOMPARE(s.platform.ended, 0);
-        s.f->quit->click();
+        s.f->quitButton->click();
         QCOMPARE(s.platform.ended, 1);
         QCOMPARE(s.platform.boxes.size(), std::size_t(2));  // no farewell in this build
     }
@@ -263,8 +264,8 @@ private Q_SLOTS:
                 s.record.bankoffset = tier * 30;
                 s.f->tick();
                 QCoreApplication::processEvents();
-                QPlainTextEdit* boxes[6] = {s.f->Questiontext, s.f->answerBoxes[0], s.f->answerBoxes[1],
-                                            s.f->answerBoxes[2], s.f->answerBoxes[3], s.f->answerBoxes[4]};
+                QPlainTextEdit* boxes[6] = {s.f->questionBox,    s.f->choiceBoxes[0], s.f->choiceBoxes[1],
+                                            s.f->choiceBoxes[2], s.f->choiceBoxes[3], s.f->choiceBoxes[4]};
                 for (QPlainTextEdit* box : boxes)
                     if (box->verticalScrollBar()->maximum() > 0)
                         overflowing << QStringLiteral("%1 at index %2").arg(box->objectName()).arg(index);
@@ -278,10 +279,10 @@ private Q_SLOTS:
         Section s(9600);  // a narrow screen
         for (int q = 1; q < 8; ++q)
             s.answer(0);
-        QVERIFY(s.f->rcbox->isVisible());
-        QCOMPARE(vb::text(s.f->rcbox), s.record.passage[8]);
-        QCOMPARE(s.f->Questiontext->geometry().left(), twips::toPx(4450));
-        QScrollBar* bar = s.f->rcbox->verticalScrollBar();
+        QVERIFY(s.f->passageBox->isVisible());
+        QCOMPARE(widgets::text(s.f->passageBox), s.record.passage[8]);
+        QCOMPARE(s.f->questionBox->geometry().left(), twips::toPx(4450));
+        QScrollBar* bar = s.f->passageBox->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 2);  // the passage is laid out and scrolls
         const int scrolled = bar->maximum() / 2;
         bar->setValue(scrolled);
@@ -293,5 +294,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForm2)
-#include "tst_form2.moc"
+QTEST_MAIN(TestTestScreen)
+#include "tst_testscreen.moc"

@@ -1,0 +1,356 @@
+#include "answerpagescreen.h"
+
+#include "printscreen.h"
+#include "results/answerpage.h"
+#include "results/explanations.h"
+#include "results/savedtest.h"
+#include "screenset.h"
+#include "state/maker.h"
+#include "state/sharedrecord.h"
+#include "ui/platform.h"
+#include "ui/twips.h"
+#include "ui/widgets.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+const QString sansSerif = QStringLiteral("MS Sans Serif");
+constexpr quint32 lightGreen = 0x00C0FFC0;
+
+QLabel* cell(QWidget* parent, const QString& name, double l, double t, double w, double h, bool bold,
+             Qt::Alignment align, const QString& tip)
+{
+    auto* lb = new QLabel(parent);
+    lb->setObjectName(name);
+    lb->setTextFormat(Qt::PlainText);
+    lb->setFont(widgets::font(sansSerif, 8.25, bold));
+    lb->setAlignment(align | Qt::AlignTop);
+    lb->setToolTip(tip);
+    widgets::setBack(lb, widgets::white);
+    widgets::place(lb, l, t, w, h);
+    return lb;
+}
+
+QPushButton* pageButton(QWidget* parent, const char* name, const char* caption, double l, double t, double w, double h,
+                        quint32 face)
+{
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setFont(widgets::font(sansSerif, 8.25));
+    widgets::setFace(b, face);
+    widgets::place(b, l, t, w, h);
+    return b;
+}
+
+// The column heading. Its caption lines the headings up with blanks, which only works in the
+// font it was made for; each heading is drawn over its own column instead.
+class ColumnHeading : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // Left edges in twips, from the label's own left (120), of the twelve headings.
+        static constexpr double lefts[12] = {90, 330, 600, 840, 1350, 1680, 2250, 2490, 2760, 3000, 3510, 3840};
+        const QStringList words = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        for (int i = 0; i < words.size() && i < 12; ++i)
+            p.drawText(QRect(twips::toPx(std::max(0.0, lefts[i])), 0, twips::toPx(600), height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, words[i]);
+    }
+};
+
+}  // namespace
+
+AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
+{
+    setObjectName(QStringLiteral("answerPageScreen"));
+    setWindowTitle(QStringLiteral("ANSWER PAGE: Click \"How to..\" for column explanations."));
+    widgets::setBack(this, widgets::white);
+    setFont(widgets::font(sansSerif, 8.25));
+    resize(twips::toPx(10830), twips::toPx(7500));
+
+    // Figures first, so that the text areas lie above them.
+    rectangleFigure = new widgets::Shape(this, false);
+    rectangleFigure->setObjectName(QStringLiteral("rectangleFigure"));
+    widgets::place(rectangleFigure, 6480, 840, 855, 495);
+    circleFigure = new widgets::Shape(this, true);
+    circleFigure->setObjectName(QStringLiteral("circleFigure"));
+    widgets::place(circleFigure, 6480, 360, 855, 975);
+    figurePicture = new QLabel(this);
+    figurePicture->setObjectName(QStringLiteral("figurePicture"));
+    widgets::place(figurePicture, 5880, 360, 2295, 1215);
+    widgets::setBack(figurePicture, widgets::white);
+    rectangleFigure->hide();
+    circleFigure->hide();
+    figurePicture->hide();
+
+    columnHeadings = new ColumnHeading(QStringLiteral("#   Yr  Ri   Ti   TP   Ex     #  Yr  Ri  Ti   TP   Ex"), this);
+    columnHeadings->setObjectName(QStringLiteral("columnHeadings"));
+    columnHeadings->setTextFormat(Qt::PlainText);
+    columnHeadings->setFont(widgets::font(sansSerif, 8.25, true));
+    widgets::setFore(columnHeadings, 0x00C00000);
+    widgets::place(columnHeadings, 120, 0, 4215, 255);
+    headingRule = new QFrame(this);
+    headingRule->setObjectName(QStringLiteral("headingRule"));
+    headingRule->setFrameShape(QFrame::HLine);
+    headingRule->setGeometry(twips::toPx(120), twips::toPx(240), twips::toPx(4200), 1);
+
+    for (int n = 1; n <= pageRows; ++n) {
+        const bool left = n <= 27;
+        const double top = 360 + 240.0 * (left ? n - 1 : n - 28);
+        const double x = left ? 0 : 2160;  // the second block stands 2160 twips to the right
+        Row& r = rows[n];
+        // Numbers end just before the answer column, so that 9 and 10 line up.
+        r.number = cell(this, QStringLiteral("number%1").arg(n), left ? 0 : x + 120, top, left ? 345 : 240, 255, false,
+                        Qt::AlignRight, QString());
+        r.number->setText(QStringLiteral("%1.").arg(n));
+        r.number->setAccessibleDescription(QStringLiteral("Question number"));
+        r.yourAnswer = cell(this, QStringLiteral("yourAnswer%1").arg(n), x + 360, top, 375, 195, true, Qt::AlignHCenter,
+                            QStringLiteral("Your answer"));
+        r.rightAnswer = cell(this, QStringLiteral("rightAnswer%1").arg(n), x + 720, top, 255, 195, true, Qt::AlignLeft,
+                             QStringLiteral("Right answer"));
+        r.time = cell(this, QStringLiteral("time%1").arg(n), x + 960, top, 855, 195, false, Qt::AlignLeft,
+                      QStringLiteral("Time taken to answer this question"));
+        r.explanationButton = new QPushButton(this);
+        r.explanationButton->setObjectName(QStringLiteral("explanationButton%1").arg(n));
+        r.explanationButton->setToolTip(QStringLiteral("Click for explanation"));
+        r.explanationButton->setAccessibleName(QStringLiteral("Explanation of question %1").arg(n));
+        widgets::setFace(r.explanationButton, lightGreen);
+        widgets::place(r.explanationButton, x + 1800, top, 255, 195);
+        connect(r.explanationButton, &QPushButton::clicked, this, [this, n] { showExplanation(n); });
+    }
+
+    // The score text: designed 2055 twips wide, here as wide as the room up to the text area, so
+    // that its three lines never wrap in the Linux fonts.
+    scoreBox = widgets::textBox(this, "scoreBox", widgets::font(sansSerif, 8.25, true), Qt::ScrollBarAlwaysOff);
+    scoreBox->setFrameShape(QFrame::NoFrame);
+    scoreBox->document()->setDocumentMargin(0);
+    widgets::place(scoreBox, 2160, 3720, 2270, 735);
+    groupScoreLabel = new QLabel(this);
+    groupScoreLabel->setObjectName(QStringLiteral("groupScoreLabel"));
+    groupScoreLabel->setTextFormat(Qt::PlainText);
+    widgets::place(groupScoreLabel, 2160, 4560, 2055, 735);
+    groupScoreLabel->hide();
+    downloadMoreButton =
+        new widgets::WrapButton(QStringLiteral("Download more GMAT tests and interpret your score"), this);
+    downloadMoreButton->setObjectName(QStringLiteral("downloadMoreButton"));
+    downloadMoreButton->setFont(widgets::font(sansSerif, 9.75, true));
+    widgets::setFace(downloadMoreButton, lightGreen);
+    widgets::place(downloadMoreButton, 2160, 4920, 2175, 855);
+    helpToggleButton = new widgets::WrapButton(QStringLiteral("How to use this page"), this);
+    helpToggleButton->setObjectName(QStringLiteral("helpToggleButton"));
+    helpToggleButton->setFont(widgets::font(sansSerif, 8.25, true));
+    widgets::setFace(helpToggleButton, 0x008080FF);
+    widgets::place(helpToggleButton, 2160, 5880, 975, 975);
+    printScreenButton =
+        pageButton(this, "printScreenButton", "Print Screen", 3240, 5880, 1095, 255, widgets::lightGrey);
+    printScreenButton->hide();
+    saveTestButton = pageButton(this, "saveTestButton", "Save Test", 3240, 6240, 1095, 255, widgets::lightGrey);
+    quitButton = pageButton(this, "quitButton", "Quit ", 3240, 6600, 1095, 255, widgets::lightGrey);
+    printTextAreaButton = pageButton(this, "printTextAreaButton", "Print Text Area", 4440, 0, 1455, 255, 0x00C0FFFF);
+    printTextAreaButton->hide();
+
+    explanationBox =
+        widgets::textBox(this, "explanationBox", widgets::font(QStringLiteral("Arial"), 8.25), Qt::ScrollBarAlwaysOn);
+    widgets::place(explanationBox, 4440, 240, 5415, 6615);
+    explanationBox->setAccessibleName(QStringLiteral("Explanation"));
+    scoreBox->setAccessibleName(QStringLiteral("Score"));
+    widgets::setText(explanationBox, QStringLiteral("Press \"How to use this page\" for column explanations.\r\n"));
+    helpBox = widgets::textBox(this, "helpBox", widgets::font(QStringLiteral("Arial"), 8.25), Qt::ScrollBarAlwaysOn);
+    widgets::place(helpBox, 4440, 240, 5415, 6615);
+    helpBox->setAccessibleName(QStringLiteral("How to use this page"));
+    helpBox->hide();
+
+    connect(helpToggleButton, &QPushButton::clicked, this, &AnswerPageScreen::toggleHelp);
+    connect(saveTestButton, &QPushButton::clicked, this, &AnswerPageScreen::saveTest);
+    connect(printTextAreaButton, &QPushButton::clicked, this, &AnswerPageScreen::printTextArea);
+    connect(printScreenButton, &QPushButton::clicked, this, &AnswerPageScreen::printScreen);
+    connect(quitButton, &QPushButton::clicked, this, &AnswerPageScreen::quit);
+    connect(downloadMoreButton, &QPushButton::clicked, this, &AnswerPageScreen::downloadMore);
+}
+
+void AnswerPageScreen::load()
+{
+    SharedRecord& m = screens_.record();
+    m.parabreak = crlf;
+    m.newline = crlf;
+    downloadMoreButton->hide();
+    if (m.testnumber == 1 && m.testkind == 2) {
+        downloadMoreButton->setText(QStringLiteral("Download more GRE tests and interpret your score"));
+        downloadMoreButton->show();
+    } else if (m.testnumber == 1 && m.testkind == 0) {
+        downloadMoreButton->show();
+    }
+    if (m.allowprint == 1) {
+        printTextAreaButton->show();
+        printScreenButton->show();
+    }
+    // The help is shown first.
+    m.helpshown = 1;
+    widgets::setFace(helpToggleButton, widgets::lightYellow);
+    widgets::setText(helpBox, answerPageHelp(m, HelpVariant::Load));
+    helpBox->show();
+    helpToggleButton->setText(QStringLiteral("Clear Help"));
+    if (m.testnumber == 1)
+        screens_.platform().msgBox(this, QStringLiteral("Press the green buttons to view each question's explanation"),
+                                   msgbox::OkInfo, QStringLiteral("Explanations"));
+
+    const AnswerPage page = buildAnswerPage(m);
+    if (m.screenwidth < 11000) {
+        for (QPlainTextEdit* box : {explanationBox, helpBox}) {
+            box->resize(twips::toPx(5000), box->height());
+            box->setFont(widgets::font(QStringLiteral("Arial"), 10));
+        }
+    }
+    for (int n = 1; n <= pageRows; ++n) {
+        const PageRow& pr = page.rows[n];
+        Row& r = rows[n];
+        for (QWidget* w : {static_cast<QWidget*>(r.number), static_cast<QWidget*>(r.yourAnswer),
+                           static_cast<QWidget*>(r.rightAnswer), static_cast<QWidget*>(r.time),
+                           static_cast<QWidget*>(r.explanationButton)})
+            w->setVisible(pr.shown);
+        r.rightAnswer->setText(pr.right);
+        r.yourAnswer->setText(pr.yours);
+        r.time->setText(pr.time);
+        if (pr.slow)
+            widgets::setFore(r.time, 0x00FF0000);
+        if (pr.wrong)
+            widgets::setFore(r.yourAnswer, 0x000000FF);
+        r.yourAnswer->setAccessibleDescription(QStringLiteral("Your answer to question %1").arg(n));
+        r.rightAnswer->setAccessibleDescription(QStringLiteral("Right answer to question %1").arg(n));
+        r.time->setAccessibleDescription(QStringLiteral("Time and time ratio of question %1").arg(n));
+    }
+    if (m.testkind == 1) {
+        groupScoreLabel->setText(widgets::displayText(page.groupText));
+        groupScoreLabel->show();
+    }
+    widgets::setText(scoreBox, page.scoreText);
+}
+
+void AnswerPageScreen::showExplanation(int n)
+{
+    SharedRecord& m = screens_.record();
+    const ExplanationView v = composeExplanation(m, n);
+    widgets::setText(explanationBox, v.text);
+    if (v.closesHelp) {
+        widgets::setFace(helpToggleButton, widgets::lightGrey);
+        helpToggleButton->setText(QStringLiteral("How to use this page"));
+        helpBox->hide();
+    }
+    // Only the top and height move; the width stays as the load left it (narrower on small screens).
+    const QRect place = twips::rect(4440, v.boxTop, 0, v.boxHeight);
+    explanationBox->setGeometry(explanationBox->x(), place.y(), explanationBox->width(), place.height());
+    if (v.rectangleFigure)
+        rectangleFigure->setVisible(*v.rectangleFigure);
+    if (v.circleFigure)
+        circleFigure->setVisible(*v.circleFigure);
+    if (v.picture)
+        figurePicture->setVisible(*v.picture);
+}
+
+void AnswerPageScreen::toggleHelp()
+{
+    SharedRecord& m = screens_.record();
+    if (m.helpshown == 1) {
+        m.helpshown = 0;
+        widgets::setFace(helpToggleButton, 0x000000FF);
+        helpToggleButton->setText(QStringLiteral("How to use this page"));
+        helpBox->hide();
+    } else {
+        m.helpshown = 1;
+        widgets::setFace(helpToggleButton, widgets::lightYellow);
+        m.parabreak = crlf;
+        widgets::setText(helpBox, answerPageHelp(m, HelpVariant::Button));
+        helpBox->show();
+        helpBox->raise();
+        helpToggleButton->setText(QStringLiteral("Clear Help"));
+    }
+}
+
+void AnswerPageScreen::saveTest()
+{
+    SharedRecord& m = screens_.record();
+    QString error;
+    if (!::saveTest(m, screens_.savePath, &error)) {
+        screens_.platform().msgBox(this, error, msgbox::OkInfo, QStringLiteral("Save Test"));
+        return;
+    }
+    widgets::setFace(saveTestButton, widgets::lightYellow);
+    saveTestButton->setText(QStringLiteral("Test Saved"));
+    m.testsaved = 1;
+}
+
+void AnswerPageScreen::printTextArea()
+{
+    SharedRecord& m = screens_.record();
+    m.printtext = helpBox->isVisible() ? widgets::text(helpBox) : widgets::text(explanationBox);
+    screens_.showPrintScreen();
+}
+
+void AnswerPageScreen::printScreen()
+{
+    QString where, error;
+    Platform& platform = screens_.platform();
+    if (!platform.printImage(grab().toImage(), QStringLiteral("Answer page"), &where, &error))
+        platform.msgBox(this, error, msgbox::OkInfo, QStringLiteral("Print Screen"));
+    else if (!where.isEmpty())
+        platform.msgBox(this, QStringLiteral("No printer is set up, so the page was saved as %1.").arg(where),
+                        msgbox::OkInfo, QStringLiteral("Print Screen"));
+}
+
+void AnswerPageScreen::quit()
+{
+    const SharedRecord& m = screens_.record();
+    Platform& platform = screens_.platform();
+    if (platform.msgBox(this, QStringLiteral("Are you sure you want to quit?"), msgbox::YesNoQuestion,
+                        QStringLiteral("Quit?")) != msgbox::Yes)
+        return;
+    if (m.offermore == 1 && m.testnumber == 1 && (m.testkind == 0 || m.testkind == 2)) {
+        const bool gmat = m.testkind == 0;
+        const QString prompt = gmat ? QStringLiteral(
+                                          " Would you like to get more GMAT resources and find out how to "
+                                          "interpret your score? ")
+                                    : QStringLiteral(
+                                          " Would you like to get more GRE resources and find out how to "
+                                          "interpret your score? ");
+        if (platform.msgBox(this, prompt, msgbox::YesNoQuestion, QStringLiteral("Quit?")) == msgbox::Yes) {
+            QString error;
+            const QUrl page(QString::fromLatin1(makerSite) +
+                            (gmat ? QStringLiteral("/gmattest.html") : QStringLiteral("/gretest.html")));
+            if (!platform.openUrl(page, &error))
+                platform.msgBox(this, error, msgbox::OkInfo, QStringLiteral("Quit?"));
+        }
+    }
+    quitting_ = true;
+    hide();
+    platform.endProgram();
+}
+
+void AnswerPageScreen::downloadMore()
+{
+    const SharedRecord& m = screens_.record();
+    if (m.testnumber != 1 || (m.testkind != 0 && m.testkind != 2))
+        return;
+    QString error;
+    const QUrl page(QString::fromLatin1(m.testkind == 0 ? makerGmatPage : makerGrePage));
+    if (!screens_.platform().openUrl(page, &error))
+        screens_.platform().msgBox(this, error, msgbox::OkInfo, QStringLiteral("Download"));
+}
+
+void AnswerPageScreen::closeEvent(QCloseEvent* event)
+{
+    // Closing the window asks as Quit does.
+    event->ignore();
+    if (!quitting_)
+        quit();
+}

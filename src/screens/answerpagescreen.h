@@ -1,0 +1,65 @@
+#pragma once
+// The answer page: the grid of answers, right answers and times, the score, the column help,
+// the explanations, Save Test, printing and Quit. The numbers and texts come from src/results.
+
+#include <QWidget>
+
+#include <array>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class ScreenSet;
+
+namespace widgets {
+class WrapButton;
+}
+
+class AnswerPageScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit AnswerPageScreen(ScreenSet& screens);
+
+    // The answer page's Load: builds the whole page once from the record and the bank.
+    void load();
+
+    struct Row {
+        QLabel* number;
+        QLabel* yourAnswer;
+        QLabel* rightAnswer;
+        QLabel* time;  // time taken and its ratio to the pace
+        QPushButton* explanationButton;
+    };
+    std::array<Row, 42> rows;  // rows[1] .. rows[41]
+    QLabel* columnHeadings;
+    QFrame* headingRule;
+    QPlainTextEdit* scoreBox;  // the score text
+    QLabel* groupScoreLabel;
+    QPushButton* downloadMoreButton;
+    widgets::WrapButton* helpToggleButton;  // How to use this page / Clear Help
+    QPushButton* printScreenButton;         // Print Screen
+    QPushButton* saveTestButton;            // Save Test
+    QPushButton* quitButton;                // Quit
+    QPushButton* printTextAreaButton;       // Print Text Area
+    QPlainTextEdit* helpBox;                // the help text
+    QPlainTextEdit* explanationBox;         // the explanation text
+    QWidget* rectangleFigure;
+    QWidget* circleFigure;
+    QLabel* figurePicture;
+
+    void showExplanation(int n);
+    void toggleHelp();
+    void saveTest();
+    void printTextArea();
+    void printScreen();
+    void quit();
+    void downloadMore();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    ScreenSet& screens_;
+    bool quitting_ = false;
+};

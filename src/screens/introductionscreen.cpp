@@ -1,0 +1,170 @@
+#include "introductionscreen.h"
+
+#include "screenset.h"
+#include "state/introtexts.h"
+#include "state/sharedrecord.h"
+#include "state/startup.h"
+#include "state/testkinds.h"
+#include "ui/platform.h"
+#include "ui/widgets.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption, double l, double t, double w, double h,
+                    quint32 faceColour)
+{
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    widgets::place(b, l, t, w, h);
+    widgets::setFace(b, faceColour);
+    b->setFont(widgets::font(QStringLiteral("MS Sans Serif"), 8.25));
+    widgets::fitText(b);
+    return b;
+}
+
+QRadioButton* option(QWidget* parent, const char* name, const char* caption, double l, double t, double w)
+{
+    auto* o = new QRadioButton(QString::fromLatin1(caption), parent);
+    o->setObjectName(QLatin1String(name));
+    widgets::place(o, l, t, w, 495);
+    widgets::setBack(o, widgets::lightGrey);
+    o->setFont(widgets::font(QStringLiteral("MS Sans Serif"), 8.25));
+    widgets::fitText(o);
+    return o;
+}
+
+}  // namespace
+
+IntroductionScreen::IntroductionScreen(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
+{
+    setObjectName(QStringLiteral("introductionScreen"));
+    setWindowTitle(QStringLiteral("GMAT/GRE INTRODUCTION"));
+    widgets::setBack(this, widgets::lightGrey);
+    setFont(widgets::font(QStringLiteral("Times New Roman"), 8.25));
+    resize(632, 431);  // designed 9480 x 6465 twips; opened maximised
+
+    titleLabel = new QLabel(this);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    titleLabel->setTextFormat(Qt::PlainText);
+    widgets::place(titleLabel, 120, 0, 6855, 375);
+    titleLabel->setFont(widgets::font(QStringLiteral("Arial"), 17.25, true));
+    widgets::setFore(titleLabel, 0x00000000);
+
+    instructionsButton = button(this, "instructionsButton", "Instructions", 240, 480, 1815, 375, widgets::lightYellow);
+    velomarkButton =
+        button(this, "velomarkButton", "About the Test Velomark", 240, 960, 1815, 375, widgets::buttonFace);
+    howToBuyButton = button(this, "howToBuyButton", "How to buy", 240, 1440, 1815, 375, widgets::buttonFace);
+    startButton = button(this, "startButton", "Press to Start", 240, 2280, 1815, 735, 0x0080FF80);
+    startButton->setFont(widgets::font(QStringLiteral("MS Sans Serif"), 8.25, true));
+    reviewPriorTestButton =
+        button(this, "reviewPriorTestButton", "Review Prior Test", 240, 3120, 1815, 495, 0x008080FF);
+    reviewPriorTestButton->setFont(widgets::font(QStringLiteral("Arial"), 8.25));
+
+    skillLevelNote =
+        new QLabel(QStringLiteral("Set your skill level for the Test Velomark  (see above- About Test Velomark for "
+                                  "more information). This does not adjust the skill level of the test, only "
+                                  "the Test Velomark's speed."),
+                   this);
+    skillLevelNote->setObjectName(QStringLiteral("skillLevelNote"));
+    skillLevelNote->setTextFormat(Qt::PlainText);
+    skillLevelNote->setWordWrap(true);
+    skillLevelNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    skillLevelNote->setFont(widgets::font(QStringLiteral("MS Sans Serif"), 8.25));
+    widgets::place(skillLevelNote, 120, 3720, 2655, 1095);
+    widgets::fitText(skillLevelNote);
+
+    // The options stand 180 twips lower than designed: in the Linux fonts the note above them
+    // needs a sixth line.
+    highOption = option(this, "highOption", "High (>84 Percentile)", 120, 4860, 2055);
+    mediumOption = option(this, "mediumOption", "Medium (50-84 Percentile)", 120, 5220, 2175);
+    lowOption = option(this, "lowOption", "Low Scorer (<50 Percentile)", 120, 5580, 2415);
+
+    introductionBox = widgets::textBox(this, "introductionBox", widgets::font(QStringLiteral("MS Sans Serif"), 9.75),
+                                       Qt::ScrollBarAlwaysOn);
+    introductionBox->setAccessibleName(QStringLiteral("Introduction text"));
+    widgets::setFore(introductionBox, 0x00000000);
+    widgets::place(introductionBox, 2760, 480, 6135, 5415);
+
+    // Designed tab order: mediumOption, highOption, lowOption, Press to Start, (labels), Instructions, How to buy,
+    // About the Test Velomark, the text, Review Prior Test.
+    QWidget* order[] = {mediumOption,   highOption,     lowOption,       startButton,          instructionsButton,
+                        howToBuyButton, velomarkButton, introductionBox, reviewPriorTestButton};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(instructionsButton, &QPushButton::clicked, this,
+            [this] { showText(instructionsButton, instructionsText(screens_.record())); });
+    connect(velomarkButton, &QPushButton::clicked, this,
+            [this] { showText(velomarkButton, velomarkText(screens_.record())); });
+    connect(howToBuyButton, &QPushButton::clicked, this,
+            [this] { showText(howToBuyButton, howToBuyText(screens_.record())); });
+    // Toggled rather than clicked: a screen reader's "toggle" and the arrow keys select an option
+    // without a click, and must apply its level too.
+    const auto level = [this](QRadioButton* option, SkillLevel l) {
+        connect(option, &QRadioButton::toggled, this, [this, l](bool on) {
+            if (on)
+                applyLevel(l);
+        });
+    };
+    level(highOption, SkillLevel::High);
+    level(mediumOption, SkillLevel::Medium);
+    level(lowOption, SkillLevel::Low);
+    connect(startButton, &QPushButton::clicked, this, &IntroductionScreen::pressToStart);
+    connect(reviewPriorTestButton, &QPushButton::clicked, this, [this] { screens_.reviewPriorTest(); });
+}
+
+void IntroductionScreen::load()
+{
+    const SharedRecord& m = screens_.record();
+    if (m.showbuy == 0)
+        howToBuyButton->hide();
+    widgets::setText(introductionBox, longLoadText(m));
+    widgets::setCaption(titleLabel, introTitle(m.testkind, m.testnumber));
+    widgets::fitText(titleLabel);
+    if (m.testkind == 3 || m.testkind == 4)
+        widgets::setText(introductionBox, shortGreText(m));
+}
+
+void IntroductionScreen::showText(QPushButton* highlighted, const QString& text)
+{
+    widgets::setText(introductionBox, text);
+    for (QPushButton* b : {instructionsButton, velomarkButton, howToBuyButton})
+        widgets::setFace(b, b == highlighted ? widgets::lightYellow : widgets::buttonFace);
+}
+
+void IntroductionScreen::applyLevel(SkillLevel level)
+{
+    applySkillLevel(screens_.record(), level);
+}
+
+void IntroductionScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    // The first control in tab order takes the focus and so becomes the level in force. This is
+    // done on the first show, not on a focus event, which a window that is never activated
+    // (no window manager) would not get.
+    mediumOption->setChecked(true);  // applies Medium
+    mediumOption->setFocus();
+}
+
+void IntroductionScreen::pressToStart()
+{
+    screens_.record().running = 1;
+    hide();
+    screens_.showTestScreen();
+}
+
+void IntroductionScreen::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    screens_.platform().endProgram();
+}

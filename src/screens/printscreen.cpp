@@ -1,0 +1,83 @@
+#include "printscreen.h"
+
+#include "answerpagescreen.h"
+#include "screenset.h"
+#include "state/sharedrecord.h"
+#include "ui/platform.h"
+#include "ui/twips.h"
+#include "ui/widgets.h"
+
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+PrintScreen::PrintScreen(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
+{
+    setObjectName(QStringLiteral("printScreen"));
+    setWindowTitle(QStringLiteral("Print Question"));
+    widgets::setBack(this, widgets::highlightText);
+    resize(twips::toPx(9405), twips::toPx(8565));
+
+    // No scroll bars: what is printed is the box's image.
+    printTextBox = widgets::textBox(this, "printTextBox", widgets::font(QStringLiteral("MS Sans Serif"), 8.25),
+                                    Qt::ScrollBarAlwaysOff);
+    widgets::place(printTextBox, 120, 0, 9195, 8535);
+    printTextBox->setAccessibleName(QStringLiteral("Text to print"));
+    printTextBox->hide();
+
+    printButton = new QPushButton(QStringLiteral("Is printer ready?"), this);
+    printButton->setObjectName(QStringLiteral("printButton"));
+    printButton->setFont(widgets::font(QStringLiteral("MS Sans Serif"), 12, true));
+    widgets::setFace(printButton, 0x0080FF80);
+    widgets::place(printButton, 960, 2400, 2535, 735);
+    cancelButton = new QPushButton(QStringLiteral("Cancel printing"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setFont(widgets::font(QStringLiteral("MS Sans Serif"), 12, true));
+    widgets::setFace(cancelButton, 0x008080FF);
+    widgets::place(cancelButton, 960, 3360, 2535, 735);
+
+    connect(printButton, &QPushButton::clicked, this, &PrintScreen::print);
+    connect(cancelButton, &QPushButton::clicked, this, &PrintScreen::cancel);
+}
+
+void PrintScreen::load()
+{
+    // The buttons stand in the middle of the screen.
+    const double left = static_cast<float>((screens_.record().screenwidth - 1800) / 2);
+    widgets::place(printButton, left, 2400, 2535, 735);
+    widgets::place(cancelButton, left, 3360, 2535, 735);
+}
+
+void PrintScreen::print()
+{
+    Platform& platform = screens_.platform();
+    printTextBox->show();
+    printButton->hide();
+    cancelButton->hide();
+    widgets::setText(printTextBox, screens_.record().printtext);
+    QString where, error;
+    const bool printed = platform.printImage(grab().toImage(), QStringLiteral("Answer page text"), &where, &error);
+    printTextBox->hide();
+    printButton->show();
+    cancelButton->show();
+    if (!printed)
+        platform.msgBox(this, error, msgbox::OkInfo, QStringLiteral("Print Question"));
+    else if (!where.isEmpty())
+        platform.msgBox(this, QStringLiteral("No printer is set up, so the page was saved as %1.").arg(where),
+                        msgbox::OkInfo, QStringLiteral("Print Question"));
+    cancel();
+}
+
+void PrintScreen::cancel()
+{
+    hide();
+    if (AnswerPageScreen* page = screens_.answerPage())
+        page->show();
+}
+
+void PrintScreen::closeEvent(QCloseEvent* event)
+{
+    // Closing the print screen cancels printing.
+    event->ignore();
+    cancel();
+}

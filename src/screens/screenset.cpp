@@ -1,0 +1,113 @@
+#include "screenset.h"
+
+#include "answerpagescreen.h"
+#include "introductionscreen.h"
+#include "printscreen.h"
+#include "results/savedtest.h"
+#include "splashscreen.h"
+#include "state/startup.h"
+#include "testscreen.h"
+#include "ui/platform.h"
+#include "ui/widgets.h"
+
+#include <QTimer>
+
+ScreenSet::ScreenSet(SharedRecord& record, Platform& platform, BuildConfig config)
+    : savePath(savedTestPath()), record_(record), platform_(platform), config_(config)
+{
+}
+
+ScreenSet::~ScreenSet()
+{
+    delete splash_;
+    // A splash waiting for deleteLater still has its timer and the queued introduction() call aimed at us.
+    delete endingSplash_;
+}
+
+void ScreenSet::start()
+{
+    // The configuration first, then the splash, on screen as early as possible; the introduction
+    // screen is built while the splash shows (or when the splash ends, if that comes first).
+    startProgram(record_, config_, platform_.screenWidthTwips());
+    loadSplash();
+    QTimer::singleShot(0, splash_, [this] { introduction(); });
+}
+
+IntroductionScreen* ScreenSet::introduction()
+{
+    if (!introduction_) {
+        introduction_ = std::make_unique<IntroductionScreen>(*this);
+        introduction_->load();
+    }
+    return introduction_.get();
+}
+
+void ScreenSet::loadSplash()
+{
+    splash_ = new SplashScreen(*this);
+    splash_->load();
+}
+
+void ScreenSet::endSplash()
+{
+    if (!splash_)
+        return;  // already ended: the tick and a key cannot both show the introduction
+    SplashScreen* s = splash_;
+    splash_ = nullptr;
+    s->hide();
+    showIntroduction();
+    endingSplash_ = s;
+    s->deleteLater();
+}
+
+void ScreenSet::showIntroduction()
+{
+    if (introductionShown_)
+        return;
+    introductionShown_ = true;
+    widgets::showMaximised(introduction());
+}
+
+void ScreenSet::showTestScreen()
+{
+    if (!testScreen_) {
+        testScreen_ = std::make_unique<TestScreen>(*this);
+        testScreen_->load();
+    }
+    widgets::showMaximised(testScreen_.get());
+    testScreen_->tick();  // the first question shows at once
+}
+
+void ScreenSet::showAnswerPage()
+{
+    if (!answerPage_) {
+        answerPage_ = std::make_unique<AnswerPageScreen>(*this);
+        answerPage_->load();
+    }
+    widgets::showMaximised(answerPage_.get());
+}
+
+void ScreenSet::showPrintScreen()
+{
+    if (!printScreen_) {
+        printScreen_ = std::make_unique<PrintScreen>(*this);
+        printScreen_->load();
+    }
+    widgets::showMaximised(printScreen_.get());
+}
+
+void ScreenSet::reviewPriorTest()
+{
+    if (platform_.msgBox(introduction_.get(),
+                         QStringLiteral("Have you saved a test? Do not press 'yes' if you have not saved a test!"),
+                         msgbox::YesNoQuestion, QStringLiteral("Continue?")) != msgbox::Yes)
+        return;
+    QString error;
+    if (!reviewSavedTest(record_, savePath, &error)) {
+        // The introduction stays, and the record is as it was.
+        platform_.msgBox(introduction_.get(), error, msgbox::OkInfo, QStringLiteral("Review Prior Test"));
+        return;
+    }
+    introduction_->hide();
+    showAnswerPage();
+}

@@ -1,0 +1,511 @@
+#include "testscreen.h"
+
+#include "bank/bank.h"
+#include "runner/answering.h"
+#include "runner/sectionclock.h"
+#include "runner/testhelp.h"
+#include "screenset.h"
+#include "state/sharedrecord.h"
+#include "ui/platform.h"
+#include "ui/twips.h"
+#include "ui/widgets.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+
+namespace {
+
+const QString sansSerif = QStringLiteral("MS Sans Serif");
+
+QLabel* label(QWidget* parent, const char* name, const char* caption, double l, double t, double w, double h,
+              double points, bool bold = false)
+{
+    auto* lb = new QLabel(QString::fromLatin1(caption), parent);
+    lb->setObjectName(QLatin1String(name));
+    lb->setTextFormat(Qt::PlainText);
+    lb->setFont(widgets::font(sansSerif, points, bold));
+    widgets::setBack(lb, widgets::white);
+    widgets::place(lb, l, t, w, h);
+    return lb;
+}
+
+QPlainTextEdit* textBox(QWidget* parent, const char* name, double points, bool bold, bool border)
+{
+    // Text that does not fit scrolls.
+    auto* box = widgets::textBox(parent, name, widgets::font(sansSerif, points, bold), Qt::ScrollBarAsNeeded);
+    if (!border)
+        box->setFrameShape(QFrame::NoFrame);
+    box->document()->setDocumentMargin(1);
+    return box;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption, double left, double width, const char* tip)
+{
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(QString::fromLatin1(tip));
+    b->setFont(widgets::font(sansSerif, 8.25));
+    widgets::setFace(b, widgets::lightGrey);
+    widgets::place(b, left, 6120, width, 315);
+    return b;
+}
+
+void setFontOf(QWidget* w, double points, bool bold)
+{
+    const QFont f = widgets::font(sansSerif, points, bold);
+    if (w->font() != f)
+        w->setFont(f);
+}
+
+}  // namespace
+
+TestScreen::TestScreen(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
+{
+    setObjectName(QStringLiteral("testScreen"));
+    setWindowTitle(QStringLiteral("GMAT/GRE TEST"));
+    widgets::setBack(this, widgets::white);
+    resize(twips::toPx(9480), twips::toPx(6765));  // designed size; opened maximised
+
+    paceLabel = label(this, "paceLabel", "pace", 0, 0, 615, 255, 9.75);
+    paceLabel->setAlignment(Qt::AlignCenter);
+    paceLabel->setToolTip(
+        QStringLiteral("This is the Test Velomark pace, it tells you approximately what question you "
+                       "should be on to finish the CAT on time."));
+    paceRule = new QFrame(this);
+    paceRule->setObjectName(QStringLiteral("paceRule"));
+    paceRule->setFrameShape(QFrame::HLine);
+    paceRule->setGeometry(0, twips::toPx(240), twips::toPx(680), 1);
+    timeLeftLabel = label(this, "timeLeftLabel", "time", -120, 240, 855, 255, 9.75, true);
+    timeLeftLabel->setAlignment(Qt::AlignCenter);
+    widgets::setFore(timeLeftLabel, 0x000000C0);
+    // Labels keep their text for screen readers; a description says what the text is.
+    paceLabel->setAccessibleDescription(QStringLiteral("Test Velomark pace: the question you should be on"));
+    timeLeftLabel->setAccessibleDescription(QStringLiteral("Time left"));
+    timeLeftLabel->setToolTip(
+        QStringLiteral("This is time remaining. Note: time remaining does not show seconds until "
+                       "the last 5 minutes (as on test day)."));
+    startLabel = label(this, "startLabel",
+                       "The top number is the Test Velomark pace, which will tell you approximately what question "
+                       "you should be on.",
+                       720, 0, 3375, 495, 6.75);
+    startLabel->setFont(widgets::font(QStringLiteral("Arial"), 6.75));
+    startLabel->setWordWrap(true);
+    widgets::setFore(startLabel, 0x000000FF);
+    widgets::fitText(startLabel);
+    sectionNameLabel = label(this, "sectionNameLabel", "Section name", 1800, 120, 1695, 255, 8.25);
+    pauseNotice = label(this, "pauseNotice", "test is paused", 3600, 120, 2175, 375, 12, true);
+    widgets::setFore(pauseNotice, 0x00C00000);
+    pauseNotice->hide();
+    questionNumberLabel = label(this, "questionNumberLabel", "Question#", 6240, 120, 2055, 255, 8.25);
+
+    rectangleFigure = new widgets::Shape(this, false);
+    circleFigure = new widgets::Shape(this, true);
+    rectangleFigure->setObjectName(QStringLiteral("rectangleFigure"));
+    circleFigure->setObjectName(QStringLiteral("circleFigure"));
+    rectangleFigure->hide();
+    circleFigure->hide();
+    figurePicture = new QLabel(this);
+    figurePicture->setObjectName(QStringLiteral("figurePicture"));
+    widgets::place(figurePicture, 3960, 360, 2295, 1215);
+    figurePicture->hide();
+
+    passageBox = textBox(this, "passageBox", 8.25, false, true);
+    passageBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    widgets::place(passageBox, 60, 600, 4335, 5325);
+    passageBox->hide();
+    secondQuestionBox = textBox(this, "secondQuestionBox", 9.75, true, false);
+    secondQuestionBox->hide();
+    questionBox = textBox(this, "questionBox", 9.75, true, false);
+    questionBox->setAccessibleName(QStringLiteral("Question"));
+    passageBox->setAccessibleName(QStringLiteral("Reading passage"));
+    secondQuestionBox->setAccessibleName(QStringLiteral("Question, second part"));
+    questionNumberLabel->setAccessibleDescription(QStringLiteral("Question number"));
+    sectionNameLabel->setAccessibleDescription(QStringLiteral("Section"));
+    pauseNotice->setAccessibleDescription(QStringLiteral("Pause notice"));
+
+    for (int c = 0; c < 5; ++c) {
+        const QChar letter('A' + c);
+        auto* circle = new QRadioButton(this);
+        circle->setObjectName(QStringLiteral("answerCircle") + letter);
+        widgets::setBack(circle, widgets::white);
+        circle->setAccessibleName(QStringLiteral("Answer %1").arg(QChar('A' + c)));
+        answerCircles[c] = circle;
+        connect(circle, &QRadioButton::clicked, this, [this, c] { answerClicked(c + 1); });
+        // A screen reader's "toggle" checks the circle without a click: it chooses the answer too.
+        connect(circle, &QRadioButton::toggled, this, [this, c](bool on) {
+            if (on)
+                answerClicked(c + 1);
+        });
+        choiceBoxes[c] = textBox(this, "choiceBox", 8.25, true, false);
+        choiceBoxes[c]->setObjectName(QStringLiteral("choiceBox") + letter);
+        choiceBoxes[c]->setAccessibleName(QStringLiteral("Choice %1").arg(QChar('A' + c)));
+        choiceBoxes[c]->viewport()->installEventFilter(this);
+    }
+
+    helpBox = textBox(this, "helpBox", 9.75, false, true);
+    helpBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    widgets::setBack(helpBox, 0x80000005);
+    widgets::place(helpBox, 2280, 720, 5535, 5175);
+    helpBox->setAccessibleName(QStringLiteral("Help"));
+    helpBox->hide();
+
+    hideTimeButton = button(this, "hideTimeButton", "Hide Time", 120, 855, "Hide or Display time");
+    nextQuestionButton = button(this, "nextQuestionButton", "Next Question", 2040, 1215, "Press twice to continue");
+    nextQuestionButton->setDefault(true);
+    pauseButton = button(this, "pauseButton", "Pause", 3480, 1215, "Press to Pause, press again to re-start");
+    quitButton = button(this, "quitButton", "Quit", 4920, 1215, "Quit test");
+    endSectionButton = button(this, "endSectionButton", "End Section", 6360, 1215, "End section and go to review page");
+    helpButton = button(this, "helpButton", "Help", 7800, 1215, "Pause test and get help");
+
+    connect(hideTimeButton, &QPushButton::clicked, this, &TestScreen::hideTimeClicked);
+    connect(nextQuestionButton, &QPushButton::clicked, this, &TestScreen::nextQuestionClicked);
+    connect(pauseButton, &QPushButton::clicked, this, &TestScreen::pauseClicked);
+    connect(quitButton, &QPushButton::clicked, this, &TestScreen::quitClicked);
+    connect(endSectionButton, &QPushButton::clicked, this, &TestScreen::endSectionClicked);
+    connect(helpButton, &QPushButton::clicked, this, &TestScreen::helpClicked);
+
+    // The screen previews every key, whichever control has the focus (see keyPreview).
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+
+    QWidget* order[] = {answerCircles[0], answerCircles[1],   answerCircles[2], answerCircles[3],
+                        answerCircles[4], nextQuestionButton, hideTimeButton,   pauseButton,
+                        quitButton,       endSectionButton,   helpButton,       questionBox};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    tickTimer.setSingleShot(true);
+    tickTimer.setTimerType(Qt::PreciseTimer);
+    connect(&tickTimer, &QTimer::timeout, this, &TestScreen::tick);
+
+    applyScreen(screen_);
+}
+
+void TestScreen::load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    loadTestScreen(screens_.record(), screen_);
+    applyScreen(screen_);
+}
+
+void TestScreen::applyScreen(const QuestionLayout& s)
+{
+    // Only what differs from what the controls show is set: a repeated tick repaints nothing and
+    // a scrolled passage stays where the student left it.
+    const bool first = !applied_;
+    applied_ = true;
+    const auto placeIf = [first](QWidget* w, const TwipsRect& now, const TwipsRect& before) {
+        if (first || !(now == before))
+            widgets::place(w, now.left, now.top, now.width, now.height);
+    };
+    placeIf(questionBox, s.question, shown_.question);
+    placeIf(secondQuestionBox, s.secondQuestion, shown_.secondQuestion);
+    for (int c = 0; c < 5; ++c) {
+        placeIf(answerCircles[c], s.circles[c], shown_.circles[c]);
+        placeIf(choiceBoxes[c], s.answers[c], shown_.answers[c]);
+        if (first || s.answerPoints != shown_.answerPoints || s.answersBold != shown_.answersBold)
+            setFontOf(choiceBoxes[c], s.answerPoints, s.answersBold);
+        widgets::setText(choiceBoxes[c], s.answerTexts[c]);
+    }
+    QPushButton* row[5] = {nextQuestionButton, pauseButton, quitButton, endSectionButton, helpButton};
+    for (int b = 0; b < 5; ++b)
+        if (first || s.buttonLeft[b] != shown_.buttonLeft[b])
+            widgets::place(row[b], s.buttonLeft[b], 6120, 1215, 315);
+    if (first || s.figureLeft != shown_.figureLeft) {
+        widgets::place(rectangleFigure, s.figureLeft, 840, 855, 495);
+        widgets::place(circleFigure, s.figureLeft, 360, 855, 975);
+    }
+    if (first || s.questionBold != shown_.questionBold) {
+        setFontOf(questionBox, 9.75, s.questionBold);
+        setFontOf(secondQuestionBox, 9.75, s.questionBold);
+    }
+
+    passageBox->setVisible(s.passageVisible);
+    secondQuestionBox->setVisible(s.secondQuestionVisible);
+    answerCircles[4]->setVisible(s.circleEVisible);
+    rectangleFigure->setVisible(s.rectangleFigureVisible);
+    circleFigure->setVisible(s.circleFigureVisible);
+    figurePicture->setVisible(s.pictureVisible);
+    rectangleFigure->setFill(s.rectangleFigureFill);
+    circleFigure->setFill(s.circleFigureFill);
+
+    widgets::setText(passageBox, s.passage);
+    widgets::setText(secondQuestionBox, s.secondQuestionText);
+    widgets::setText(questionBox, s.questionText);
+    widgets::setCaption(sectionNameLabel, s.sectionName);
+    widgets::setCaption(questionNumberLabel, s.questionNumber);
+    if (helpBox->isVisible())
+        helpBox->raise();
+    shown_ = s;
+}
+
+void TestScreen::tick()
+{
+    SharedRecord& m = screens_.record();
+    if (ended_)
+        return;
+    if (screens_.platform().modalOpen()) {
+        // A box is open (Qt keeps firing timers inside it): no tick until it closes.
+        tickTimer.start(50);
+        return;
+    }
+    if (m.running == 1)
+        runningTick();
+    schedule();
+}
+
+void TestScreen::runningTick()
+{
+    SharedRecord& m = screens_.record();
+    Platform& platform = screens_.platform();
+    loadbank(m);  // in place before the first question is shown
+    const TickResult r = ::runningTick(m, platform.now());
+    widgets::setCaption(timeLeftLabel, r.timeLeft);
+    widgets::setCaption(paceLabel, r.pace);
+    if (r.expired) {
+        ask(QStringLiteral("Time has expired!"), msgbox::OkInfo, QStringLiteral("End of Test"));
+        m.running = 0;
+        endSection();
+        return;
+    }
+    if (!r.showStartLabel) {
+        startLabel->hide();
+        sectionNameLabel->show();
+    } else {
+        sectionNameLabel->hide();
+    }
+    displayQuestion(m, screen_);
+    applyScreen(screen_);
+}
+
+void TestScreen::schedule()
+{
+    const SharedRecord& m = screens_.record();
+    if (ended_ || m.running != 1) {
+        tickTimer.stop();  // stopped: nothing changes until Pause or Help ends
+        return;
+    }
+    const double due = m.starttime + nextVisibleChange(m);
+    const double wait = due - screens_.platform().now();
+    // One millisecond past the boundary, since the tests there are "greater than".
+    tickTimer.start(std::max(1, static_cast<int>(std::ceil(wait * 1000)) + 1));
+}
+
+int TestScreen::ask(const QString& prompt, int style, const QString& title)
+{
+    tickTimer.stop();
+    const int answer = screens_.platform().msgBox(this, prompt, style, title);
+    if (!ended_)
+        tickTimer.start(0);  // catch up with what happened while the box was open
+    return answer;
+}
+
+void TestScreen::endSection()
+{
+    ended_ = true;
+    tickTimer.stop();
+    hide();
+    screens_.showAnswerPage();
+}
+
+void TestScreen::resetNextButton()
+{
+    nextQuestionButton->setText(QStringLiteral("Next Question"));
+    widgets::setFace(nextQuestionButton, widgets::lightGrey);
+}
+
+void TestScreen::clearCircles()
+{
+    for (QRadioButton* c : answerCircles) {
+        c->setAutoExclusive(false);
+        c->setChecked(false);
+        c->setAutoExclusive(true);
+    }
+}
+
+void TestScreen::answerClicked(int v)
+{
+    answerCircles[v - 1]->setChecked(true);
+    chooseAnswer(screens_.record(), v);
+    resetNextButton();
+}
+
+void TestScreen::nextQuestionClicked()
+{
+    SharedRecord& m = screens_.record();
+    if (m.running == 1) {
+        // The answer's time is the clock's at this press, as a tick at this instant would give it.
+        runningTick();
+        if (ended_)
+            return;
+    }
+    switch (pressNext(m)) {
+        case NextOutcome::NeedChoice:
+            screens_.platform().beep();
+            ask(QStringLiteral("Please enter a choice before pressing 'next question'"), msgbox::OkInfo, QString());
+            return;
+        case NextOutcome::Armed:
+            nextQuestionButton->setText(QStringLiteral("Confirm"));
+            widgets::setFace(nextQuestionButton, widgets::lightYellow);
+            return;
+        case NextOutcome::Confirmed:
+            clearCircles();
+            resetNextButton();
+            tick();  // the next question shows at once
+            return;
+        case NextOutcome::Finished:
+            clearCircles();
+            resetNextButton();
+            ask(QStringLiteral("You have finished all questions"), msgbox::OkInfo, QStringLiteral("End of Test"));
+            endSection();
+            return;
+    }
+}
+
+void TestScreen::pauseClicked()
+{
+    SharedRecord& m = screens_.record();
+    Platform& platform = screens_.platform();
+    beginInterval(m, platform.now());
+    widgets::setFace(pauseButton, widgets::lightYellow);
+    ask(QStringLiteral("Test is now paused, press OK to continue. (NOTE: this feature is not available test day.)"),
+        msgbox::OkInfo, QStringLiteral("Pause"));
+    endInterval(m, platform.now());
+    widgets::setFace(pauseButton, widgets::lightGrey);
+    tick();
+}
+
+void TestScreen::hideTimeClicked()
+{
+    SharedRecord& m = screens_.record();
+    m.hidecount += 1;
+    if (m.hidecount == 1) {
+        timeLeftLabel->hide();
+        paceLabel->hide();
+        hideTimeButton->setText(QStringLiteral("show time"));
+    } else {
+        m.hidecount = 0;
+        timeLeftLabel->show();
+        paceLabel->show();
+        hideTimeButton->setText(QStringLiteral("hide time"));
+    }
+}
+
+void TestScreen::helpClicked()
+{
+    SharedRecord& m = screens_.record();
+    Platform& platform = screens_.platform();
+    if (m.running == 1) {
+        widgets::setFace(helpButton, widgets::lightYellow);
+        beginInterval(m, platform.now());
+        helpBox->show();
+        helpBox->raise();
+        m.parabreak = crlf2;
+        widgets::setText(helpBox, testHelpText(m));
+        helpButton->setText(QStringLiteral("Continue"));
+        const double t = platform.now();
+        widgets::setCaption(pauseNotice, pausedCaption(t, t));
+        pauseNotice->show();
+        tickTimer.stop();
+    } else {
+        endInterval(m, platform.now());
+        widgets::setFace(helpButton, widgets::lightGrey);
+        helpBox->hide();
+        helpButton->setText(QStringLiteral("Help"));
+        pauseNotice->hide();
+        m.parabreak = crlf;
+        tick();
+    }
+}
+
+void TestScreen::quitClicked()
+{
+    const SharedRecord& m = screens_.record();
+    if (ask(QStringLiteral("Are you sure you want to quit?"), msgbox::YesNoQuestion, QStringLiteral("Quit?")) !=
+        msgbox::Yes)
+        return;
+    if (m.testnumber == 1 && (m.testkind == 0 || m.testkind == 2))
+        ask(farewellText(m.testkind), msgbox::OkInfo, QStringLiteral("Online Prep Course"));
+    ended_ = true;
+    tickTimer.stop();
+    screens_.platform().endProgram();
+}
+
+void TestScreen::endSectionClicked()
+{
+    if (ask(QStringLiteral("Are you sure you want to end the test section?"), msgbox::YesNoQuestion,
+            QStringLiteral("Quit?")) != msgbox::Yes)
+        return;
+    screens_.record().running = 0;
+    endSection();
+}
+
+void TestScreen::enterPressed()
+{
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    (focused && focused->isVisible() ? focused : nextQuestionButton)->click();
+}
+
+bool TestScreen::keyPreview(QKeyEvent* event)
+{
+    // A to E and 1 to 5 choose an answer as a click on its circle does; Enter presses Next
+    // Question unless another button has the focus (a plain window has no default button).
+    const int key = event->key();
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    int choice = -1;
+    if (key >= Qt::Key_A && key <= Qt::Key_E)
+        choice = key - Qt::Key_A;
+    else if (key >= Qt::Key_1 && key <= Qt::Key_5)
+        choice = key - Qt::Key_1;
+    if (choice >= 0) {
+        if (answerCircles[choice]->isVisible())
+            answerCircles[choice]->click();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        enterPressed();
+        return true;
+    }
+    return false;
+}
+
+void TestScreen::keyPressEvent(QKeyEvent* event)
+{
+    if (!keyPreview(event))
+        QWidget::keyPressEvent(event);
+}
+
+bool TestScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && keyPreview(static_cast<QKeyEvent*>(event)))
+        return true;
+    // A click on an answer's text chooses it, as a click on its circle does.
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (int c = 0; c < 5; ++c)
+            if (watched == choiceBoxes[c]->viewport() && answerCircles[c]->isVisible()) {
+                answerCircles[c]->click();
+                break;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TestScreen::closeEvent(QCloseEvent* event)
+{
+    // Closing the window asks as Quit does; No keeps the section running.
+    event->ignore();
+    if (!ended_)
+        quitClicked();
+}
