@@ -187,7 +187,7 @@ TestScreen::TestScreen(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
     tickTimer.setTimerType(Qt::PreciseTimer);
     connect(&tickTimer, &QTimer::timeout, this, &TestScreen::tick);
 
-    applyScreen(screen_);
+    applyLayout(layout_);
 }
 
 void TestScreen::load()
@@ -195,11 +195,11 @@ void TestScreen::load()
     if (loaded_)
         return;
     loaded_ = true;
-    loadTestScreen(screens_.record(), screen_);
-    applyScreen(screen_);
+    loadTestScreen(screens_.record(), layout_);
+    applyLayout(layout_);
 }
 
-void TestScreen::applyScreen(const QuestionLayout& s)
+void TestScreen::applyLayout(const QuestionLayout& s)
 {
     // Only what differs from what the controls show is set: a repeated tick repaints nothing and
     // a scrolled passage stays where the student left it.
@@ -209,24 +209,24 @@ void TestScreen::applyScreen(const QuestionLayout& s)
         if (first || !(now == before))
             widgets::place(w, now.left, now.top, now.width, now.height);
     };
-    placeIf(questionBox, s.question, shown_.question);
-    placeIf(secondQuestionBox, s.secondQuestion, shown_.secondQuestion);
+    placeIf(questionBox, s.question, shownLayout_.question);
+    placeIf(secondQuestionBox, s.secondQuestion, shownLayout_.secondQuestion);
     for (int c = 0; c < 5; ++c) {
-        placeIf(answerCircles[c], s.circles[c], shown_.circles[c]);
-        placeIf(choiceBoxes[c], s.answers[c], shown_.answers[c]);
-        if (first || s.answerPoints != shown_.answerPoints || s.answersBold != shown_.answersBold)
+        placeIf(answerCircles[c], s.circles[c], shownLayout_.circles[c]);
+        placeIf(choiceBoxes[c], s.answers[c], shownLayout_.answers[c]);
+        if (first || s.answerPoints != shownLayout_.answerPoints || s.answersBold != shownLayout_.answersBold)
             setFontOf(choiceBoxes[c], s.answerPoints, s.answersBold);
         widgets::setText(choiceBoxes[c], s.answerTexts[c]);
     }
     QPushButton* row[5] = {nextQuestionButton, pauseButton, quitButton, endSectionButton, helpButton};
     for (int b = 0; b < 5; ++b)
-        if (first || s.buttonLeft[b] != shown_.buttonLeft[b])
+        if (first || s.buttonLeft[b] != shownLayout_.buttonLeft[b])
             widgets::place(row[b], s.buttonLeft[b], 6120, 1215, 315);
-    if (first || s.figureLeft != shown_.figureLeft) {
+    if (first || s.figureLeft != shownLayout_.figureLeft) {
         widgets::place(rectangleFigure, s.figureLeft, 840, 855, 495);
         widgets::place(circleFigure, s.figureLeft, 360, 855, 975);
     }
-    if (first || s.questionBold != shown_.questionBold) {
+    if (first || s.questionBold != shownLayout_.questionBold) {
         setFontOf(questionBox, 9.75, s.questionBold);
         setFontOf(secondQuestionBox, 9.75, s.questionBold);
     }
@@ -247,7 +247,7 @@ void TestScreen::applyScreen(const QuestionLayout& s)
     widgets::setCaption(questionNumberLabel, s.questionNumber);
     if (helpBox->isVisible())
         helpBox->raise();
-    shown_ = s;
+    shownLayout_ = s;
 }
 
 void TestScreen::tick()
@@ -261,11 +261,11 @@ void TestScreen::tick()
         return;
     }
     if (m.running == 1)
-        runningTick();
+        showClockTick();
     schedule();
 }
 
-void TestScreen::runningTick()
+void TestScreen::showClockTick()
 {
     SharedRecord& m = screens_.record();
     Platform& platform = screens_.platform();
@@ -285,8 +285,8 @@ void TestScreen::runningTick()
     } else {
         sectionNameLabel->hide();
     }
-    displayQuestion(m, screen_);
-    applyScreen(screen_);
+    displayQuestion(m, layout_);
+    applyLayout(layout_);
 }
 
 void TestScreen::schedule()
@@ -346,7 +346,7 @@ void TestScreen::nextQuestionClicked()
     SharedRecord& m = screens_.record();
     if (m.running == 1) {
         // The answer's time is the clock's at this press, as a tick at this instant would give it.
-        runningTick();
+        showClockTick();
         if (ended_)
             return;
     }

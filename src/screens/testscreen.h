@@ -62,9 +62,9 @@ protected:
 
 private:
     bool keyPreview(QKeyEvent* event);
-    void runningTick();
+    void showClockTick();
     void schedule();
-    void applyScreen(const QuestionLayout& s);
+    void applyLayout(const QuestionLayout& s);
     int ask(const QString& prompt, int style, const QString& title);
     void endSection();
 
@@ -80,8 +80,8 @@ private:
     void clearCircles();
 
     ScreenSet& screens_;
-    QuestionLayout screen_;  // what the display step wants
-    QuestionLayout shown_;   // what the controls show
+    QuestionLayout layout_;       // what the display step wants
+    QuestionLayout shownLayout_;  // what the controls show
     bool loaded_ = false;
     bool applied_ = false;
     bool ended_ = false;
