@@ -87,14 +87,26 @@ double nextVisibleChange(const SharedRecord& m)
     return std::max(next, e);
 }
 
-void beginInterval(SharedRecord& m, double now)
+void holdClock(SharedRecord& m, ClockHold reason, double now)
 {
+    if (m.clockholds == 0)
+        m.pausestart = now;  // the clock stops now; a second reason does not move the start
+    m.clockholds |= static_cast<int>(reason);
     m.running = 0;
-    m.pausestart = now;
 }
 
-void endInterval(SharedRecord& m, double now)
+void releaseClock(SharedRecord& m, ClockHold reason, double now)
 {
-    m.running = 1;
-    m.starttime += now - m.pausestart;
+    if (!clockHeldBy(m, reason))
+        return;
+    m.clockholds &= ~static_cast<int>(reason);
+    if (m.clockholds == 0) {
+        m.running = 1;
+        m.starttime += now - m.pausestart;
+    }
+}
+
+bool clockHeldBy(const SharedRecord& m, ClockHold reason)
+{
+    return (m.clockholds & static_cast<int>(reason)) != 0;
 }

@@ -28,6 +28,9 @@ QString timeLeftCaption(int minsleft, int secspart);
 // Ticks in between change nothing, so a screen may sleep until then.
 double nextVisibleChange(const SharedRecord& m);
 
-// Pause and help stop the clock; the interval is excluded from elapsed when they end.
-void beginInterval(SharedRecord& m, double now);
-void endInterval(SharedRecord& m, double now);
+// Pause and Help each stop the clock, independently: the clock stands while either holds and
+// runs again only when neither does. The whole time it stood is left out of elapsed.
+enum class ClockHold : int { Pause = 1, Help = 2 };
+void holdClock(SharedRecord& m, ClockHold reason, double now);
+void releaseClock(SharedRecord& m, ClockHold reason, double now);
+bool clockHeldBy(const SharedRecord& m, ClockHold reason);

@@ -377,11 +377,11 @@ void TestScreen::pauseClicked()
 {
     SharedRecord& m = screens_.record();
     Platform& platform = screens_.platform();
-    beginInterval(m, platform.now());
+    holdClock(m, ClockHold::Pause, platform.now());
     widgets::setFace(pauseButton, widgets::lightYellow);
     ask(QStringLiteral("Test is now paused, press OK to continue. (NOTE: this feature is not available test day.)"),
         msgbox::OkInfo, QStringLiteral("Pause"));
-    endInterval(m, platform.now());
+    releaseClock(m, ClockHold::Pause, platform.now());  // an open help still holds the clock
     widgets::setFace(pauseButton, widgets::lightGrey);
     tick();
 }
@@ -406,9 +406,9 @@ void TestScreen::helpClicked()
 {
     SharedRecord& m = screens_.record();
     Platform& platform = screens_.platform();
-    if (m.running == 1) {
+    if (!clockHeldBy(m, ClockHold::Help)) {
         widgets::setFace(helpButton, widgets::lightYellow);
-        beginInterval(m, platform.now());
+        holdClock(m, ClockHold::Help, platform.now());
         helpBox->show();
         helpBox->raise();
         m.parabreak = crlf2;
@@ -418,13 +418,21 @@ void TestScreen::helpClicked()
         widgets::setCaption(pauseNotice, pausedCaption(t, t));
         pauseNotice->show();
         tickTimer.stop();
+        // A keyboard or screen-reader user lands in the text they asked for.
+        focusBeforeHelp_ = focusWidget();
+        helpBox->setFocus(Qt::OtherFocusReason);
     } else {
-        endInterval(m, platform.now());
+        releaseClock(m, ClockHold::Help, platform.now());  // a pause box still open keeps holding it
         widgets::setFace(helpButton, widgets::lightGrey);
         helpBox->hide();
         helpButton->setText(QStringLiteral("Help"));
         pauseNotice->hide();
         m.parabreak = crlf;
+        if (focusBeforeHelp_ && focusBeforeHelp_->isVisible())
+            focusBeforeHelp_->setFocus(Qt::OtherFocusReason);
+        else
+            helpButton->setFocus(Qt::OtherFocusReason);
+        focusBeforeHelp_ = nullptr;
         tick();
     }
 }

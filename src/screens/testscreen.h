@@ -4,6 +4,7 @@
 
 #include "runner/layout.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -80,6 +81,7 @@ private:
     void clearCircles();
 
     ScreenSet& screens_;
+    QPointer<QWidget> focusBeforeHelp_;  // where the keyboard focus goes back when the help closes
     QuestionLayout layout_;       // what the display step wants
     QuestionLayout shownLayout_;  // what the controls show
     bool loaded_ = false;

@@ -54,17 +54,18 @@ struct SharedRecord {
     Table<double, bounds::steps> stepweight{};  // entry k: how far ability moves when position k is reached
 
     // --- Runner state ----------------------------------------------------------------------
-    int running = 0;      // 1 while the section clock runs
+    int running = 0;      // 1 while the section clock runs: started, not ended, nothing holds it
     int qnum = 0;         // position of the current question, from 1; qnum - 1 were answered
     int nextpresses = 0;  // presses of Next Question since the answer was chosen or confirmed (0 or 1)
     double ability = 0;   // running ability score: picks the tier, yields the section score
     int bankoffset = 0;   // bank offset of the current difficulty tier
     int pacenum = 0;      // the question number the pace indicator shows
     int hidecount = 0;    // 1 while Hide Time hides the clock
+    int clockholds = 0;   // why the clock stands: a set of ClockHold bits (Pause, Help)
 
     // --- Clock internals (seconds on the seam's monotonic clock) ---------------------------
     double starttime = 0;   // 0 until the first running tick takes it
-    double pausestart = 0;  // clock reading when the current pause or help began
+    double pausestart = 0;  // clock reading when the clock last stopped for Pause or Help
     double dayoffset = 0;   // kept for the record's shape; a monotonic clock never needs it
     double elapsed = 0;     // seconds elapsed in the section
     int secsleft = 0;       // whole seconds left

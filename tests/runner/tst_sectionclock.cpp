@@ -90,9 +90,9 @@ private Q_SLOTS:
     {
         SharedRecord paused = section(), plain = section();
         tickAt(paused, 100);
-        beginInterval(paused, start + 100);
+        holdClock(paused, ClockHold::Pause, start + 100);
         QCOMPARE(paused.running, 0);
-        endInterval(paused, start + 160);
+        releaseClock(paused, ClockHold::Pause, start + 160);
         QCOMPARE(paused.running, 1);
         const TickResult a = tickAt(paused, 200);
         tickAt(plain, 100);  // the pace moves at most one step a tick: give both the same ticks

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 // A run of the program past the splash, with "Press to Start" pressed at clock reading 1000.
@@ -196,25 +198,62 @@ private Q_SLOTS:
         QCOMPARE(s.record.secsleft, 1799 - 100);
     }
 
-    void pauseDuringHelp()
+    // Pause and Help are two reasons for the clock to stand, in any nesting: the clock runs only
+    // when neither holds, and no time spent in either counts. In a script, H clicks Help, ( clicks
+    // Pause and runs what follows inside the pause box, ) presses its OK; 10 s pass before each.
+    void pauseAndHelpNest_data()
     {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("pause under help, help closed last") << "H()H";
+        QTest::newRow("pause under help, help closed in the box") << "H(H)";
+        QTest::newRow("help under pause, help closed last") << "(H)H";
+        QTest::newRow("help under pause, help closed in the box") << "(HH)";
+    }
+    void pauseAndHelpNest()
+    {
+        QFETCH(QString, script);
         Section s;
         s.wait(10);
-        s.f->helpButton->click();
-        s.platform.time += 20;  // help time before the pause counts
-        s.platform.whileBoxOpen = [&] { s.platform.time += 60; };
-        s.f->pauseButton->click();
+        int next = 0;
+        bool inBox = false;
+        std::function<void()> run = [&] {
+            while (next < script.size()) {
+                const QChar step = script[next++];
+                s.platform.time += 10;
+                if (step == QLatin1Char(')'))
+                    return;
+                if (step == QLatin1Char('H')) {
+                    const bool opening = s.f->helpButton->text() == QStringLiteral("Help");
+                    s.f->helpButton->click();
+                    QCOMPARE(s.f->helpBox->isVisible(), opening);
+                    QCOMPARE(s.f->helpButton->text(), opening ? QStringLiteral("Continue") : QStringLiteral("Help"));
+                } else {
+                    s.f->pauseButton->click();
+                }
+                // While either holds, the clock stands.
+                if (inBox || s.f->helpBox->isVisible())
+                    QCOMPARE(s.record.running, 0);
+            }
+        };
+        s.platform.whileBoxOpen = [&] {
+            inBox = true;
+            run();
+            inBox = false;
+        };
+        run();
         s.platform.whileBoxOpen = nullptr;
         QCOMPARE(s.record.running, 1);
-        QVERIFY(s.f->helpBox->isVisible());
-        QCOMPARE(s.f->helpButton->text(), QStringLiteral("Continue"));
+        QVERIFY(!s.f->helpBox->isVisible() && !s.f->pauseNotice->isVisible());
+        QCOMPARE(s.record.parabreak, crlf);
         s.f->tick();
-        QCOMPARE(s.record.secsleft, 1799 - 30);
-        s.f->helpButton->click();  // the clock runs, so this opens the help again
-        QCOMPARE(s.record.running, 0);
+        QCOMPARE(s.record.elapsed, 20.0);  // only the time before the first hold
+        QVERIFY(s.f->tickTimer.isActive());
+        // Help opens once, on one click, and closes on the next.
         s.f->helpButton->click();
-        QCOMPARE(s.record.running, 1);
+        QVERIFY(s.f->helpBox->isVisible());
+        s.f->helpButton->click();
         QVERIFY(!s.f->helpBox->isVisible());
+        QCOMPARE(s.record.running, 1);
     }
 
     void hideTimeTwice()
