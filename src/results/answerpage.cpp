@@ -3,6 +3,7 @@
 #include "state/maker.h"
 #include "state/numtext.h"
 #include "state/sharedrecord.h"
+#include "state/tenths.h"
 #include "state/testkinds.h"
 
 #include <algorithm>
@@ -59,7 +60,12 @@ int sectionScore(int testkind, double ability, int qcount, int qnum, int correct
     // The floor, not a truncation: the raw score can be negative. A reviewed file may hold any
     // ability, so it is bounded before it becomes an int; past the bounds every score ends at 1 or
     // 60 alike.
-    const int raw = static_cast<int>(std::clamp(std::floor(ability * answered / qcount), -1000.0, 1000.0));
+    // An ability in whole tenths (every section's, and every file's within 1e-9 of one) is
+    // divided exactly: floor(11.999999999999996) would be 11 where the rule gives 12.
+    const std::optional<std::int64_t> tenths = wholeTenths(ability);
+    const double exact = tenths && qcount > 0 ? static_cast<double>(floorDiv(*tenths * answered, 10LL * qcount))
+                                              : std::floor(ability * answered / qcount);
+    const int raw = static_cast<int>(std::clamp(exact, -1000.0, 1000.0));
     int score = raw > 59.9 ? 60 : raw > 52 ? raw - 4 : raw - 5;
     if (testkind > 1 && score < 45)
         score += 3;

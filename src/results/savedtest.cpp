@@ -2,6 +2,7 @@
 
 #include "bank/bank.h"
 #include "state/sharedrecord.h"
+#include "state/tenths.h"
 #include "state/testkinds.h"
 
 #include <QDir>
@@ -137,7 +138,9 @@ std::optional<SavedTest> parseSavedTest(const QByteArray& bytes, int expectedQco
                     false) ||
         !read.whole(head[2], &qnum, QStringLiteral("the current question (line 1)"), 1, expectedQcount + 1, false))
         return std::nullopt;
-    saved.ability = *ability;
+    // Files written before the ability was kept in exact tenths may hold a drifted value such as
+    // 34.199999999999996: it is read as the tenth it stands for.
+    saved.ability = snapToTenth(*ability);
     saved.qcount = *qcount;
     saved.qnum = *qnum;
 

@@ -1,6 +1,7 @@
 #include "answering.h"
 
 #include "state/sharedrecord.h"
+#include "state/tenths.h"
 
 #include <cmath>
 
@@ -12,18 +13,20 @@ void chooseAnswer(SharedRecord& m, int v)
 
 int tierOffset(double ability, int qcount, int showbuy)
 {
+    // Compared in whole tenths, so that an ability of exactly 34.2 is 34.2.
+    const std::int64_t t = wholeTenths(ability).value_or(static_cast<std::int64_t>(std::floor(ability * 10)));
     if (showbuy == 1) {
-        if (ability < 24)
+        if (t < 240)
             return 0;
-        if (ability < 31)
+        if (t < 310)
             return qcount;
-        if (ability < 40)
+        if (t < 400)
             return 2 * qcount;
         return 3 * qcount;
     }
-    if (ability < 25)
+    if (t < 250)
         return 0;
-    if (ability < 34.2)
+    if (t < 342)
         return qcount;
     return 2 * qcount;
 }
@@ -55,7 +58,10 @@ NextOutcome pressNext(SharedRecord& m)
 
     const bool right = m.rightans[num(m.askedindex[q])] == num(m.yourans[q]);
     m.qnum = q + 1;
-    m.ability += right ? m.stepweight[m.qnum] : -m.stepweight[m.qnum];
+    // Whole tenths: a sum of doubles would drift off the tier bounds.
+    const double weight = right ? m.stepweight[m.qnum] : -m.stepweight[m.qnum];
+    const auto ability = wholeTenths(m.ability), step = wholeTenths(weight);
+    m.ability = ability && step ? fromTenths(*ability + *step) : m.ability + weight;
 
     const bool finished = m.qnum > m.qcount;
     if (finished)

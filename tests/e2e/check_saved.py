@@ -53,6 +53,9 @@ def main():
     else:
         if DECIMAL.match(head[0]):
             ability = float(head[0])
+            # Every step is whole tenths, and the ability is kept exact: never 34.199999999999996.
+            if not re.match(r"^-?[0-9]+(\.[0-9])?$", head[0]):
+                bad(1, text[0], "the ability is not a whole number of tenths")
         else:
             bad(1, text[0], "the ability is not a plain decimal")
         if head[1] != str(QCOUNT):

@@ -51,7 +51,12 @@ private Q_SLOTS:
         QTest::newRow("GRE raw 53") << 3 << 53.0 << 31 << 20 << 49 << 97;
         QTest::newRow("time out, none answered") << 3 << 31.8 << 1 << 0 << 1 << 1;
         QTest::newRow("half answered") << 3 << 30.0 << 16 << 8 << 13 << 5;
-        QTest::newRow("drift below 12") << 3 << 11.999999999999996 << 31 << 5 << 9 << 2;
+        // A drifted ability from a file saved before tenths were exact is the tenth it stands for.
+        QTest::newRow("drifted ability reads as 12") << 3 << 11.999999999999996 << 31 << 5 << 10 << 3;
+        // Raw scores that land on whole numbers: 20.4 x 25 / 30 is 16.999999999999996 in doubles.
+        QTest::newRow("raw exactly 17") << 3 << 20.4 << 26 << 5 << 15 << 7;
+        QTest::newRow("raw exactly 29") << 3 << 34.8 << 26 << 5 << 27 << 38;
+        QTest::newRow("raw exactly 34") << 3 << 40.8 << 26 << 5 << 32 << 58;
         QTest::newRow("negative raw floors down") << 3 << -2.5 << 31 << 0 << 1 << 1;
         QTest::newRow("ability far out of range") << 3 << 3e9 << 31 << 30 << 60 << 99;
         // GMAT Verbal, 41 questions: no GRE addition.

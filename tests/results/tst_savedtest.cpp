@@ -17,18 +17,18 @@ SharedRecord timedOut()
     SharedRecord m;
     m.testkind = 3;
     applySkillLevel(m, SkillLevel::Medium);
-    double ability = 30;
+    int abilityTenths = 300;  // as a section keeps it
     for (int i = 1; i <= 16; ++i) {
         m.askedindex[i] = 30 + i;
         m.yourans[i] = 1 + i % 5;
         m.tminutes[i] = i % 3;
         m.tseconds[i] = (7 * i) % 60;
         m.tpratio[i] = (i * 3) / 10.0;
-        ability += (i % 2 ? 1.3 : -1.1);
+        abilityTenths += i % 2 ? 13 : -11;
     }
     m.askedindex[17] = 47;
     m.yourans[17] = 2;  // clicked, not confirmed
-    m.ability = ability;
+    m.ability = abilityTenths / 10.0;
     m.qnum = 17;
     return m;
 }
@@ -81,24 +81,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("value");
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("zero") << 0.0 << QByteArray("0");
-        QTest::newRow("14 tenths") << 14 / 10.0 << QByteArray("1.4");
-        QTest::newRow("33.6") << 33.6 << QByteArray("33.6");
-        QTest::newRow("negative") << -2.5 << QByteArray("-2.5");
-        QTest::newRow("drifted ability") << 22.499999999999993 << QByteArray("22.499999999999993");
-        QTest::newRow("tiny") << 3.552713678800501e-15 << QByteArray("0.000000000000003552713678800501");
+        QTest::addColumn<double>("readBack");
+        QTest::newRow("zero") << 0.0 << QByteArray("0") << 0.0;
+        QTest::newRow("14 tenths") << 14 / 10.0 << QByteArray("1.4") << 1.4;
+        QTest::newRow("33.6") << 33.6 << QByteArray("33.6") << 33.6;
+        QTest::newRow("negative") << -2.5 << QByteArray("-2.5") << -2.5;
+        QTest::newRow("not a tenth") << 30.05 << QByteArray("30.05") << 30.05;
+        // Files saved before the ability was kept in exact tenths: read as the tenth it stands for.
+        QTest::newRow("drifted ability") << 22.499999999999993 << QByteArray("22.499999999999993") << 22.5;
+        QTest::newRow("drifted below 34.2") << 34.199999999999996 << QByteArray("34.199999999999996") << 34.2;
+        QTest::newRow("tiny") << 3.552713678800501e-15 << QByteArray("0.000000000000003552713678800501") << 0.0;
     }
     void numbers()
     {
         QFETCH(double, value);
+        QFETCH(double, readBack);
         QTEST(fileNumber(value), "text");
-        // Whatever is written reads back as the same double.
         SharedRecord m = timedOut();
         m.ability = value;
         QString error;
         const auto saved = parseSavedTest(savedTestBytes(m), 30, &error);
         QVERIFY2(saved, qPrintable(error));
-        QVERIFY(saved->ability == value);
+        QVERIFY(saved->ability == readBack);  // exactly: the double nearest the decimal
     }
 
     void saveThenReviewRestoresEverything()

@@ -42,6 +42,14 @@ private Q_SLOTS:
         QTest::newRow("right x3") << "RRR" << QList<double>{31.8, 33.3, 34.8} << QList<int>{30, 30, 60};
         QTest::newRow("wrong x4") << "WWWW" << QList<double>{28.2, 26.7, 25.2, 23.9} << QList<int>{30, 30, 30, 0};
         QTest::newRow("mixed") << "RWR" << QList<double>{31.8, 30.3, 31.8} << QList<int>{30, 30, 30};
+        // Sums of doubles would end on 34.199999999999996 and 24.999999999999996 here, one step short
+        // of the tier each bound opens.
+        QTest::newRow("exactly 34.2 after drifting steps")
+            << "RWWRRRRRW" << QList<double>{31.8, 30.3, 28.8, 30.1, 31.4, 32.7, 34.0, 35.3, 34.2}
+            << QList<int>{30, 30, 30, 30, 30, 30, 30, 60, 60};
+        QTest::newRow("exactly 25 after drifting steps")
+            << "RRRWWWWWWWW" << QList<double>{31.8, 33.3, 34.8, 33.5, 32.2, 30.9, 29.6, 28.3, 27.2, 26.1, 25.0}
+            << QList<int>{30, 30, 60, 30, 30, 30, 30, 30, 30, 30, 30};
     }
     void abilityPaths()
     {
