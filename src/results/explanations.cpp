@@ -139,11 +139,9 @@ ExplanationView composeExplanation(SharedRecord& m, int n)
 {
     ExplanationView v;
     v.text = compose(m, n, recipeFor(n, m.testkind));
-    v.closesHelp = n != 19 && n != 20;
-    if (v.closesHelp) {
-        m.helpshown = 0;
-        m.parabreak = crlf;
-    }
+    // Every button takes the help away, so that its explanation is seen.
+    m.helpshown = 0;
+    m.parabreak = crlf;
     const bool mathFirstTests = m.testkind == 0 || m.testkind == 2;
     if (n == 2) {
         v.rectangleFigure = true;

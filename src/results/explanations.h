@@ -11,13 +11,12 @@ struct SharedRecord;
 
 struct ExplanationView {
     QString text;           // the text for the explanation box
-    bool closesHelp = true; // hides the help display (every member but 19 and 20)
     double boxTop = 240;    // the explanation box's place (moved down to uncover a figure)
     double boxHeight = 6615;
     // Figures: a value shows or hides them; nothing leaves them as they are.
     std::optional<bool> rectangleFigure, circleFigure, picture;
 };
 
-// Composes button N's view from the record (askedindex, yourletter, the bank, parabreak) and,
-// when the member closes the help display, sets helpshown to 0 and parabreak to CR LF.
+// Composes button N's view from the record (askedindex, yourletter, the bank, parabreak), and
+// closes the help display: helpshown 0, parabreak CR LF.
 ExplanationView composeExplanation(SharedRecord& m, int n);

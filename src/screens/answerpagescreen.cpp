@@ -242,11 +242,9 @@ void AnswerPageScreen::showExplanation(int n)
     SharedRecord& m = screens_.record();
     const ExplanationView v = composeExplanation(m, n);
     widgets::setText(explanationBox, v.text);
-    if (v.closesHelp) {
-        widgets::setFace(helpToggleButton, widgets::lightGrey);
-        helpToggleButton->setText(QStringLiteral("How to use this page"));
-        helpBox->hide();
-    }
+    widgets::setFace(helpToggleButton, widgets::lightGrey);
+    helpToggleButton->setText(QStringLiteral("How to use this page"));
+    helpBox->hide();
     // Only the top and height move; the width stays as the load left it (narrower on small screens).
     const QRect place = twips::rect(4440, v.boxTop, 0, v.boxHeight);
     explanationBox->setGeometry(explanationBox->x(), place.y(), explanationBox->width(), place.height());

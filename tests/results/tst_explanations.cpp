@@ -91,15 +91,13 @@ private Q_SLOTS:
                                                     QStringLiteral("E) ") + P + P);
     }
 
-    void helpStaysOpenOnlyFor19And20()
+    void everyButtonClosesTheHelp()
     {
         for (int n = 1; n <= 41; ++n) {
             SharedRecord m = record(3);
             m.helpshown = 1;
-            const ExplanationView v = composeExplanation(m, n);
-            const bool keeps = n == 19 || n == 20;
-            QCOMPARE(v.closesHelp, !keeps);
-            QCOMPARE(m.helpshown, keeps ? 1 : 0);
+            composeExplanation(m, n);
+            QCOMPARE(m.helpshown, 0);
         }
     }
 

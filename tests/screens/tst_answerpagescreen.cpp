@@ -125,11 +125,16 @@ private Q_SLOTS:
         QCOMPARE(widgets::text(p->helpBox), answerPageHelp(r.record, HelpVariant::Button));
         QCOMPARE(widgets::face(p->helpToggleButton), widgets::color(widgets::lightYellow));
 
-        // Buttons 19 and 20 leave the help over the text area; the others take it away.
-        p->rows[19].explanationButton->click();
-        QVERIFY(p->helpBox->isVisible());
-        QCOMPARE(p->helpToggleButton->text(), QStringLiteral("Clear Help"));
-        QVERIFY(widgets::text(p->explanationBox).startsWith(QStringLiteral("Question # 19, your answer = ")));
+        // Every explanation button takes the help away, 19 and 20 too.
+        for (int n : {19, 20}) {
+            p->rows[n].explanationButton->click();
+            QVERIFY(!p->helpBox->isVisible());
+            QCOMPARE(p->helpToggleButton->text(), QStringLiteral("How to use this page"));
+            QVERIFY(widgets::text(p->explanationBox)
+                        .startsWith(QStringLiteral("Question # %1, your answer = ").arg(n)));
+            p->helpToggleButton->click();
+            QVERIFY(p->helpBox->isVisible());
+        }
         p->rows[12].explanationButton->click();
         QVERIFY(!p->helpBox->isVisible());
         QCOMPARE(widgets::face(p->helpToggleButton), widgets::color(widgets::lightGrey));
