@@ -310,7 +310,7 @@ void AnswerPageScreen::quit()
 {
     const SharedRecord& m = screens_.record();
     Platform& platform = screens_.platform();
-    if (platform.msgBox(this, QStringLiteral("Are you sure you want to quit?"), msgbox::YesNoQuestion,
+    if (platform.msgBox(this, QStringLiteral("Are you sure you want to quit?"), msgbox::YesNoQuestion | msgbox::DefaultNo,
                         QStringLiteral("Quit?")) != msgbox::Yes)
         return;
     if (m.offermore == 1 && m.testnumber == 1 && (m.testkind == 0 || m.testkind == 2)) {

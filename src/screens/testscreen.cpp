@@ -10,6 +10,7 @@
 #include "ui/twips.h"
 #include "ui/widgets.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -440,7 +441,7 @@ void TestScreen::helpClicked()
 void TestScreen::quitClicked()
 {
     const SharedRecord& m = screens_.record();
-    if (ask(QStringLiteral("Are you sure you want to quit?"), msgbox::YesNoQuestion, QStringLiteral("Quit?")) !=
+    if (ask(QStringLiteral("Are you sure you want to quit?"), msgbox::YesNoQuestion | msgbox::DefaultNo, QStringLiteral("Quit?")) !=
         msgbox::Yes)
         return;
     if (m.testnumber == 1 && (m.testkind == 0 || m.testkind == 2))
@@ -452,7 +453,7 @@ void TestScreen::quitClicked()
 
 void TestScreen::endSectionClicked()
 {
-    if (ask(QStringLiteral("Are you sure you want to end the test section?"), msgbox::YesNoQuestion,
+    if (ask(QStringLiteral("Are you sure you want to end the test section?"), msgbox::YesNoQuestion | msgbox::DefaultNo,
             QStringLiteral("Quit?")) != msgbox::Yes)
         return;
     screens_.record().running = 0;
@@ -477,12 +478,16 @@ bool TestScreen::keyPreview(QKeyEvent* event)
         choice = key - Qt::Key_A;
     else if (key >= Qt::Key_1 && key <= Qt::Key_5)
         choice = key - Qt::Key_1;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // A held key repeats: a repeat must neither arm, confirm nor choose.
+    if (event->isAutoRepeat() && (choice >= 0 || enter))
+        return true;
     if (choice >= 0) {
         if (answerCircles[choice]->isVisible())
             answerCircles[choice]->click();
         return true;
     }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (enter) {
         enterPressed();
         return true;
     }
@@ -499,13 +504,28 @@ bool TestScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && keyPreview(static_cast<QKeyEvent*>(event)))
         return true;
-    // A click on an answer's text chooses it, as a click on its circle does.
-    if (event->type() == QEvent::MouseButtonPress) {
-        for (int c = 0; c < 5; ++c)
-            if (watched == choiceBoxes[c]->viewport() && answerCircles[c]->isVisible()) {
-                answerCircles[c]->click();
-                break;
+    // A left click on an answer's text chooses it, as a click on its circle does. A right click
+    // or a drag that selects text does not.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        for (int c = 0; c < 5; ++c) {
+            if (watched != choiceBoxes[c]->viewport())
+                continue;
+            if (mouse->button() != Qt::LeftButton) {
+                choicePress_.reset();
+            } else if (event->type() == QEvent::MouseButtonPress) {
+                choicePress_ = ChoicePress{c, mouse->position()};
+            } else {
+                const bool click = choicePress_ && choicePress_->choice == c &&
+                                   (mouse->position() - choicePress_->at).manhattanLength() <
+                                       QApplication::startDragDistance() &&
+                                   !choiceBoxes[c]->textCursor().hasSelection();
+                choicePress_.reset();
+                if (click && answerCircles[c]->isVisible())
+                    answerCircles[c]->click();
             }
+            break;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -81,6 +82,11 @@ private:
     void clearCircles();
 
     ScreenSet& screens_;
+    struct ChoicePress {
+        int choice;
+        QPointF at;
+    };
+    std::optional<ChoicePress> choicePress_;  // a left press on an answer's text, until its release
     QPointer<QWidget> focusBeforeHelp_;  // where the keyboard focus goes back when the help closes
     QuestionLayout layout_;       // what the display step wants
     QuestionLayout shownLayout_;  // what the controls show

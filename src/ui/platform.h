@@ -15,6 +15,8 @@ namespace msgbox {
 // Styles and answers as the program's dialogs use them.
 inline constexpr int OkInfo = 64;       // OK button, information icon
 inline constexpr int YesNoQuestion = 36;  // Yes and No buttons, question icon
+inline constexpr int DefaultNo = 256;     // added to YesNoQuestion: Enter answers No
+inline constexpr bool isYesNo(int style) { return (style & 0x0F) == 4; }
 inline constexpr int Ok = 1;
 inline constexpr int Yes = 6;
 inline constexpr int No = 7;

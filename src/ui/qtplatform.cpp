@@ -36,10 +36,10 @@ int QtPlatform::showMessageBox(QWidget* parent, const QString& prompt, int style
     QMessageBox box(parent);
     box.setText(prompt);
     box.setWindowTitle(title);
-    if (style == msgbox::YesNoQuestion) {
+    if (msgbox::isYesNo(style)) {
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton((style & msgbox::DefaultNo) ? QMessageBox::No : QMessageBox::Yes);
         return box.exec() == QMessageBox::Yes ? msgbox::Yes : msgbox::No;
     }
     box.setIcon(QMessageBox::Information);

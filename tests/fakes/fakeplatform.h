@@ -76,7 +76,7 @@ protected:
         boxes.push_back({prompt, style, title});
         if (whileBoxOpen)
             whileBoxOpen();
-        if (style != msgbox::YesNoQuestion)
+        if (!msgbox::isYesNo(style))
             return msgbox::Ok;
         if (answers.empty())
             return msgbox::No;

@@ -274,6 +274,7 @@ private Q_SLOTS:
         r.platform.answers = {msgbox::No};
         p->close();
         QCOMPARE(r.platform.lastPrompt(), QStringLiteral("Are you sure you want to quit?"));
+        QCOMPARE(r.platform.boxes.back().style, msgbox::YesNoQuestion | msgbox::DefaultNo);
         QVERIFY(p->isVisible());
         QCOMPARE(r.platform.ended, 0);
         r.platform.answers = {msgbox::Yes};

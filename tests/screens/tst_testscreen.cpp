@@ -7,6 +7,8 @@
 #include "ui/twips.h"
 #include "ui/widgets.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -128,6 +130,44 @@ private Q_SLOTS:
         QCOMPARE(*s.record.yourans[2], 4);
     }
 
+    // A held key repeats; the repeats neither choose, arm nor confirm.
+    void heldKeysRepeatNothing()
+    {
+        Section s;
+        const auto repeat = [&](Qt::Key key, const QString& text) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text, true);
+            QApplication::sendEvent(s.f->nextQuestionButton, &press);
+        };
+        QTest::keyClick(s.f, Qt::Key_C);
+        repeat(Qt::Key_D, QStringLiteral("d"));
+        QCOMPARE(*s.record.yourans[1], 3);
+        QTest::keyClick(s.f, Qt::Key_Return);
+        QCOMPARE(s.f->nextQuestionButton->text(), QStringLiteral("Confirm"));
+        repeat(Qt::Key_Return, QStringLiteral("\r"));
+        repeat(Qt::Key_Return, QStringLiteral("\r"));
+        QCOMPARE(s.record.qnum, 1);
+        QCOMPARE(s.f->nextQuestionButton->text(), QStringLiteral("Confirm"));
+        QTest::keyClick(s.f, Qt::Key_Return);
+        QCOMPARE(s.record.qnum, 2);
+        repeat(Qt::Key_Enter, QStringLiteral("\r"));  // nothing is chosen yet: not even the beep
+        QCOMPARE(s.platform.beeps, 0);
+    }
+
+    // Only a left click on an answer's text chooses it: not a right click, not a drag that selects.
+    void onlyALeftClickOnTheTextChooses()
+    {
+        Section s;
+        QWidget* text = s.f->choiceBoxes[3]->viewport();
+        QTest::mouseClick(text, Qt::RightButton);
+        QVERIFY(!s.record.yourans[1]);
+        QTest::mousePress(text, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseMove(text, QPoint(60, 5));
+        QTest::mouseRelease(text, Qt::LeftButton, {}, QPoint(60, 5));
+        QVERIFY(!s.record.yourans[1]);
+        QTest::mouseClick(text, Qt::LeftButton);
+        QCOMPARE(*s.record.yourans[1], 4);
+    }
+
     void endSection()
     {
         Section s;
@@ -140,7 +180,7 @@ private Q_SLOTS:
         s.f->endSectionButton->click();
         s.platform.whileBoxOpen = nullptr;
         QCOMPARE(s.platform.lastPrompt(), QStringLiteral("Are you sure you want to end the test section?"));
-        QCOMPARE(s.platform.boxes.back().style, msgbox::YesNoQuestion);
+        QCOMPARE(s.platform.boxes.back().style, msgbox::YesNoQuestion | msgbox::DefaultNo);
         QVERIFY(s.f->isVisible());
         s.f->tick();
         QCOMPARE(s.record.secsleft, 1799 - 30);  // the time in the box counted
@@ -274,6 +314,7 @@ private Q_SLOTS:
         s.f->close();
         QCOMPARE(s.platform.lastPrompt(), QStringLiteral("Are you sure you want to quit?"));
         QCOMPARE(s.platform.boxes.back().title, QStringLiteral("Quit?"));
+        QCOMPARE(s.platform.boxes.back().style, msgbox::YesNoQuestion | msgbox::DefaultNo);  // Enter says No
         QVERIFY(s.f->isVisible());
         QCOMPARE(s.platform.ended, 0);
         s.f->quitButton->click();
