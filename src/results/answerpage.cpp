@@ -85,14 +85,12 @@ AnswerPage buildAnswerPage(SharedRecord& m)
     m.parabreak = crlf;
     m.newline = crlf;
     AnswerPage page;
+    // Each build starts from zero: a page may be built again in one run (a review after a section).
+    m.rightgroup1 = m.rightgroup2 = m.rightgroup3 = 0;
     const int qcount = std::min(m.qcount, bounds::results);
-    for (int i = 1; i <= qcount; ++i) {
-        const QString yours = answerLetter(num(m.yourans[i]));
-        if (!yours.isEmpty())
-            m.yourletter[i] = yours;
-        const QString right = answerLetter(m.rightans[num(m.askedindex[i])]);
-        if (!right.isEmpty())
-            m.rightletter[i] = right;
+    for (int i = 1; i <= bounds::results; ++i) {
+        m.yourletter[i] = i <= qcount ? answerLetter(num(m.yourans[i])) : QString();
+        m.rightletter[i] = i <= qcount ? answerLetter(m.rightans[num(m.askedindex[i])]) : QString();
     }
     const int shown = rowsShown(m.testkind);
     for (int i = 1; i <= shown; ++i) {

@@ -127,6 +127,32 @@ private Q_SLOTS:
         QCOMPARE(m.parabreak, crlf);
     }
 
+    // A run may build the page again (a review after a section): each build counts from zero and
+    // keeps no letter of the page before.
+    void buildingAgainStartsFromZero()
+    {
+        QList<bool> right;
+        for (int i = 0; i < 30; ++i)
+            right << (i < 18);
+        SharedRecord m = finished(30, right);
+        m.ability = 36.4;
+        const AnswerPage first = buildAnswerPage(m);
+        const AnswerPage again = buildAnswerPage(m);
+        QCOMPARE(again.correct, 18);
+        QCOMPARE(again.scoreText, first.scoreText);
+        QCOMPARE(m.rightgroup1 + m.rightgroup2 + m.rightgroup3, 18);
+        // Then a shorter section is restored into the same record.
+        for (int i = 3; i <= 30; ++i) {
+            m.yourans[i].reset();
+            m.askedindex[i].reset();
+        }
+        m.qnum = 3;
+        const AnswerPage shorter = buildAnswerPage(m);
+        QCOMPARE(shorter.correct, 2);
+        QCOMPARE(shorter.rows[5].yours, QString());
+        QCOMPARE(shorter.rows[5].right, QString());
+    }
+
     void questionOnScreenWhenTheSectionEnded()
     {
         SharedRecord m = finished(2);
