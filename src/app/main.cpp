@@ -22,6 +22,7 @@ int main(int argc, char* argv[])
     QtPlatform platform;
     SharedRecord record;
     ScreenSet screens(record, platform);
-    screens.start();
+    if (!screens.start())
+        return 1;  // the bank is damaged; the student was told
     return QApplication::exec();
 }

@@ -24,13 +24,23 @@ ScreenSet::~ScreenSet()
     delete endingSplash_;
 }
 
-void ScreenSet::start()
+bool ScreenSet::start(const BankContent& bank)
 {
+    if (!bank.error.isEmpty() || bank.entries.empty()) {
+        const QString why = bank.error.isEmpty() ? QStringLiteral("it holds no questions") : bank.error;
+        platform_.msgBox(nullptr,
+                         QStringLiteral("The question bank built into this program is damaged (%1), so no test "
+                                        "can be given. Please install the program again.")
+                             .arg(why),
+                         msgbox::OkInfo, QStringLiteral("GRE CAT Verbal Practice"));
+        return false;
+    }
     // The configuration first, then the splash, on screen as early as possible; the introduction
     // screen is built while the splash shows (or when the splash ends, if that comes first).
     startProgram(record_, config_, platform_.screenWidthTwips());
     loadSplash();
     QTimer::singleShot(0, splash_, [this] { introduction(); });
+    return true;
 }
 
 IntroductionScreen* ScreenSet::introduction()

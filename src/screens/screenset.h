@@ -3,6 +3,7 @@
 // other: a handler writes the shared record, hides its screen and asks for the next one here.
 // Each screen is built the first time it is shown and then only hidden and shown again.
 
+#include "bank/bank.h"
 #include "state/startup.h"
 
 #include <QString>
@@ -24,8 +25,9 @@ public:
     ScreenSet(SharedRecord& record, Platform& platform, BuildConfig config = BuildConfig::fromBuild());
     ~ScreenSet();
 
-    // Starts the program: the build's configuration, then the splash.
-    void start();
+    // Starts the program: the build's configuration, then the splash. A question bank that did
+    // not read completely is said in a box, and start returns false: the program must end.
+    bool start(const BankContent& bank = bankContent());
 
     void loadSplash();
     void endSplash();  // the splash is over: show the introduction screen, unload the splash

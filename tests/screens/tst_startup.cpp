@@ -37,6 +37,25 @@ void clickOption(QRadioButton* option)
 class TestStartup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A bank that does not read is said at once; nothing else starts.
+    void damagedBankIsSaid_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("not JSON") << QByteArray("{\"entries\": [");
+        QTest::newRow("no questions") << QByteArray("{\"entries\": [], \"passages\": {}}");
+    }
+    void damagedBankIsSaid()
+    {
+        QFETCH(QByteArray, json);
+        FakePlatform platform;
+        SharedRecord record;
+        ScreenSet screens(record, platform, {3, 1, 0, 1});
+        QVERIFY(!screens.start(parseBank(json)));
+        QCOMPARE(platform.boxes.size(), std::size_t(1));
+        QVERIFY(platform.lastPrompt().startsWith(QStringLiteral("The question bank built into this program is damaged")));
+        QVERIFY(!screens.splash());
+    }
+
     void splashEndsOnce_data()
     {
         QTest::addColumn<bool>("byKey");
