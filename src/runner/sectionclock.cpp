@@ -27,6 +27,15 @@ QString timeLeftCaption(int minsleft, int secspart)
     return str(minsleft) + QLatin1Char(':') + str(secspart);
 }
 
+QString timeLeftDescription(int minsleft, int secspart)
+{
+    const int minutes = std::max(minsleft, 0);
+    QString text = QStringLiteral("Time left: %1 minute%2").arg(minutes).arg(minutes == 1 ? "" : "s");
+    if (minsleft < 5)
+        text += QStringLiteral(" %1 second%2").arg(std::max(secspart, 0)).arg(secspart == 1 ? "" : "s");
+    return text;
+}
+
 TickResult runningTick(SharedRecord& m, double now)
 {
     m.askedindex[m.qnum] = m.bankoffset + m.qnum;

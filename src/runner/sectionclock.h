@@ -22,6 +22,9 @@ TickResult runningTick(SharedRecord& m, double now);
 QString pausedCaption(double t1, double t2);
 
 QString timeLeftCaption(int minsleft, int secspart);
+// The time left in words for a screen reader, without the caption's blink: "Time left: 29
+// minutes" until the last five minutes, then "Time left: 4 minutes 7 seconds".
+QString timeLeftDescription(int minsleft, int secspart);
 
 // The elapsed time, after the tick that produced the record's state, at which the next tick
 // would change something the student sees (a caption, the pace step, the start label, expiry).

@@ -226,9 +226,15 @@ void AnswerPageScreen::load()
             widgets::setFore(r.time, 0x00FF0000);
         if (pr.wrong)
             widgets::setFore(r.yourAnswer, 0x000000FF);
-        r.yourAnswer->setAccessibleDescription(QStringLiteral("Your answer to question %1").arg(n));
+        // Colour is not the only sign: a screen reader says what the red and the blue mean.
+        r.yourAnswer->setAccessibleDescription(QStringLiteral("Your answer to question %1%2")
+                                                   .arg(n)
+                                                   .arg(pr.wrong ? QStringLiteral(", wrong") : QString()));
         r.rightAnswer->setAccessibleDescription(QStringLiteral("Right answer to question %1").arg(n));
-        r.time->setAccessibleDescription(QStringLiteral("Time and time ratio of question %1").arg(n));
+        r.time->setAccessibleDescription(
+            QStringLiteral("Time and time ratio of question %1%2")
+                .arg(n)
+                .arg(pr.slow ? QStringLiteral(", more than double the time allotted") : QString()));
     }
     if (m.testkind == 1) {
         groupScoreLabel->setText(widgets::displayText(page.groupText));

@@ -60,6 +60,12 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, doub
     return b;
 }
 
+void setDescription(QWidget* w, const QString& description)
+{
+    if (w->accessibleDescription() != description)
+        w->setAccessibleDescription(description);
+}
+
 void setFontOf(QWidget* w, double points, bool bold)
 {
     const QFont f = widgets::font(sansSerif, points, bold);
@@ -90,7 +96,6 @@ TestScreen::TestScreen(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
     widgets::setFore(timeLeftLabel, 0x000000C0);
     // Labels keep their text for screen readers; a description says what the text is.
     paceLabel->setAccessibleDescription(QStringLiteral("Test Velomark pace: the question you should be on"));
-    timeLeftLabel->setAccessibleDescription(QStringLiteral("Time left"));
     timeLeftLabel->setToolTip(
         QStringLiteral("This is time remaining. Note: time remaining does not show seconds until "
                        "the last 5 minutes (as on test day)."));
@@ -218,6 +223,8 @@ void TestScreen::applyLayout(const QuestionLayout& s)
         if (first || s.answerPoints != shownLayout_.answerPoints || s.answersBold != shownLayout_.answersBold)
             setFontOf(choiceBoxes[c], s.answerPoints, s.answersBold);
         widgets::setText(choiceBoxes[c], s.answerTexts[c]);
+        if (first || s.answerTexts[c] != shownLayout_.answerTexts[c])  // a screen reader reads the circle's choice
+            answerCircles[c]->setAccessibleDescription(widgets::displayText(s.answerTexts[c]));
     }
     QPushButton* row[5] = {nextQuestionButton, pauseButton, quitButton, endSectionButton, helpButton};
     for (int b = 0; b < 5; ++b)
@@ -273,6 +280,7 @@ void TestScreen::showClockTick()
     loadbank(m);  // in place before the first question is shown
     const TickResult r = ::runningTick(m, platform.now());
     widgets::setCaption(timeLeftLabel, r.timeLeft);
+    setDescription(timeLeftLabel, timeLeftDescription(m.minsleft, m.secspart));
     widgets::setCaption(paceLabel, r.pace);
     if (r.expired) {
         ask(QStringLiteral("Time has expired!"), msgbox::OkInfo, QStringLiteral("End of Test"));

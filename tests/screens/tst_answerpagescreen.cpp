@@ -105,6 +105,18 @@ private Q_SLOTS:
         QVERIFY(p->printTextAreaButton->isVisible() && p->printScreenButton->isVisible());
         QVERIFY(!p->downloadMoreButton->isVisible());
         QCOMPARE(p->quitButton->text(), QStringLiteral("Quit "));
+        // A screen reader hears what the red answers and blue times say.
+        int wrong = 0;
+        for (int n = 1; n <= 30; ++n) {
+            const bool red = widgets::fore(p->rows[n].yourAnswer) == widgets::color(0x000000FF);
+            const bool blue = widgets::fore(p->rows[n].time) == widgets::color(0x00FF0000);
+            wrong += red;
+            QCOMPARE(p->rows[n].yourAnswer->accessibleDescription().endsWith(QStringLiteral(", wrong")), red);
+            QCOMPARE(p->rows[n].time->accessibleDescription().endsWith(
+                         QStringLiteral(", more than double the time allotted")),
+                     blue);
+        }
+        QVERIFY(wrong > 0);
     }
 
     void helpToggle()

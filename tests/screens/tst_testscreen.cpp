@@ -130,6 +130,30 @@ private Q_SLOTS:
         QCOMPARE(*s.record.yourans[2], 4);
     }
 
+    // What a screen reader hears: each circle's choice, the time left without the blink, and the
+    // focus in the help while it is open.
+    void screenReader()
+    {
+        Section s;
+        const SharedRecord& m = s.record;
+        const QString first[5] = {m.choicea[31], m.choiceb[31], m.choicec[31], m.choiced[31], m.choicee[31]};
+        for (int c = 0; c < 5; ++c)
+            QCOMPARE(s.f->answerCircles[c]->accessibleDescription(), widgets::displayText(first[c]));
+        s.answer(0);
+        QCOMPARE(s.f->answerCircles[4]->accessibleDescription(),
+                 widgets::displayText(s.record.choicee[s.record.bankoffset + 2]));
+        QCOMPARE(s.f->timeLeftLabel->accessibleDescription(), QStringLiteral("Time left: 29 minutes"));
+        s.wait(1799 - 4 * 60 - 8 - (s.platform.time - 1000));  // 4:08 left: an even second blinks
+        QCOMPARE(s.f->timeLeftLabel->text(), QStringLiteral(" "));
+        QCOMPARE(s.f->timeLeftLabel->accessibleDescription(), QStringLiteral("Time left: 4 minutes 8 seconds"));
+
+        s.f->nextQuestionButton->setFocus();
+        s.f->helpButton->click();
+        QCOMPARE(s.f->focusWidget(), s.f->helpBox);
+        s.f->helpButton->click();
+        QCOMPARE(s.f->focusWidget(), s.f->nextQuestionButton);
+    }
+
     // A held key repeats; the repeats neither choose, arm nor confirm.
     void heldKeysRepeatNothing()
     {
