@@ -195,7 +195,9 @@ bool saveTest(const SharedRecord& m, const QString& path, QString* error)
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a short write (a full disk, a size limit) shows in write()'s count: a
+    // buffered QSaveFile drops it when it flushes and commits a truncated file as a success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = QStringLiteral("The test could not be saved to %1: %2").arg(path, file.errorString());
         return false;
     }

@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 namespace {
 
 // A GRE Verbal section that timed out on position 17 after 16 confirmed answers.
@@ -212,6 +216,8 @@ private Q_SLOTS:
         QVERIFY(error.startsWith(QStringLiteral("No saved test was found")));
     }
 
+    // A save that fails while it writes the real file leaves the test saved before, byte for byte.
+    // Tests run as root, so permissions cannot make the write fail: a file-size limit does.
     void failedSaveKeepsTheEarlierTest()
     {
         QTemporaryDir dir;
@@ -223,16 +229,30 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray earlier = f.readAll();
         f.close();
-        // A file standing where the temporary file must go makes the new save fail midway.
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("blocked")));
+        QVERIFY(earlier.size() > 100);
+
         m.ability = 12;
-        QVERIFY(!saveTest(m, dir.filePath(QStringLiteral("blocked")), &error));
-        QVERIFY2(error.contains(dir.filePath(QStringLiteral("blocked"))), qPrintable(error));
+        m.yourans[3] = 4;
+        rlimit before{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &before) == 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+        rlimit small = before;
+        small.rlim_cur = 100;  // the new file stops after 100 bytes
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        const bool saved = saveTest(m, path, &error);
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!saved);
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("The test saved before is unchanged")),
+                 qPrintable(error));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), earlier);
+        f.close();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("savetestgre1v.dat")});
+
         // And a folder that cannot be made.
         QVERIFY(!saveTest(m, path + QStringLiteral("/inside/file.dat"), &error));
         QVERIFY(error.contains(QStringLiteral("could not be created")));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), earlier);
     }
 
     void defaultPlaceIsTheDataFolder()
