@@ -15,9 +15,9 @@ QString withCrLf(QString text)
     return text;
 }
 
-// Makes dst share src's text. Skips the reference-count traffic when it already does, which is
-// every call after the first.
-inline void share(QString& dst, const QString& src)
+// A plain assignment shares the parsed text; checking first also skips the reference-count
+// traffic on every call after the first (bench_loadbank shows the difference).
+inline void assign(QString& dst, const QString& src)
 {
     if (dst.constData() != src.constData())
         dst = src;
@@ -104,15 +104,15 @@ void loadbank(SharedRecord& m)
 {
     const BankContent& content = bankContent();
     for (const BankEntry& e : content.entries) {
-        share(m.qtext[e.index], e.stem);
-        share(m.choicea[e.index], e.choices[0]);
-        share(m.choiceb[e.index], e.choices[1]);
-        share(m.choicec[e.index], e.choices[2]);
-        share(m.choiced[e.index], e.choices[3]);
-        share(m.choicee[e.index], e.choices[4]);
+        assign(m.qtext[e.index], e.stem);
+        assign(m.choicea[e.index], e.choices[0]);
+        assign(m.choiceb[e.index], e.choices[1]);
+        assign(m.choicec[e.index], e.choices[2]);
+        assign(m.choiced[e.index], e.choices[3]);
+        assign(m.choicee[e.index], e.choices[4]);
         m.rightans[e.index] = e.answer;
-        share(m.explain[e.index], e.explanation);
+        assign(m.explain[e.index], e.explanation);
     }
     for (const BankPassage& p : content.passages)
-        share(m.passage[p.number], p.text);
+        assign(m.passage[p.number], p.text);
 }

@@ -89,8 +89,12 @@ private Q_SLOTS:
                 for (const QString& c : e.choices)
                     if (c.trimmed().isEmpty())
                         v << at + QStringLiteral("empty choice");
-                if (e.stem.contains(QLatin1Char('\n')) && e.stem.count(crlf) != e.stem.count(QLatin1Char('\n')))
-                    v << at + QStringLiteral("a line break that is not CR LF");
+                // Breaks are CR LF only: a stray CR in the file would not pair with a LF.
+                for (const QString& text : {e.stem, e.explanation, e.choices[0], e.choices[1], e.choices[2],
+                                            e.choices[3], e.choices[4]})
+                    if (text.count(QLatin1Char('\r')) != text.count(crlf) ||
+                        text.count(QLatin1Char('\n')) != text.count(crlf))
+                        v << at + QStringLiteral("a line break that is not CR LF");
 
                 switch (kindAt(pos, tier)) {
                 case Kind::Analogy:
@@ -171,6 +175,9 @@ private Q_SLOTS:
                 v << QStringLiteral("passage %1 is not used").arg(p.number);
                 continue;
             }
+            if (p.text.count(QLatin1Char('\r')) != p.text.count(crlf) ||
+                p.text.count(QLatin1Char('\n')) != p.text.count(crlf))
+                v << QStringLiteral("passage %1: a line break that is not CR LF").arg(p.number);
             const QStringList paras = p.text.split(crlf);
             if (paras.size() != want->second)
                 v << QStringLiteral("passage %1 has %2 paragraphs").arg(p.number).arg(paras.size());
@@ -211,7 +218,9 @@ private Q_SLOTS:
         QVERIFY(!m.passage[8].isEmpty() && !m.passage[12].isEmpty() && !m.passage[22].isEmpty());
         QVERIFY(m.passage[2].isEmpty());
 
-        // Every call shares the parsed strings instead of copying them: nothing is allocated.
+        // The record shares the parsed strings: a deep copy (one allocation per text, on every
+        // tick) fails here. That later calls also skip the reference counting is a matter of speed,
+        // which bench_loadbank measures.
         for (const BankEntry& e : bankContent().entries) {
             QCOMPARE(twice.qtext[e.index].constData(), e.stem.constData());
             QCOMPARE(twice.explain[e.index].constData(), e.explanation.constData());

@@ -183,7 +183,16 @@ private Q_SLOTS:
 
         p->printScreenButton->click();  // the page itself
         QCOMPARE(r.platform.printed.size(), std::size_t(2));
-        QCOMPARE(r.platform.printed.back().size(), p->grab().size() * p->devicePixelRatio());
+        // The picture is the answer page: its proportions, and the red of the wrong answers in it.
+        const QImage page = r.platform.printed.back();
+        QCOMPARE(page.width() * p->height(), page.height() * p->width());
+        int red = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        QVERIFY(red > 0);
 
         r.platform.printFails = true;
         p->printScreenButton->click();
