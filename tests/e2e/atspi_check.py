@@ -128,10 +128,16 @@ def test_screen(pid, bank_json):
         raise Failure(f"the shown radio buttons are {names}, not Answer A to Answer E")
 
     # The time left: a label whose text is the time and whose description says what it is.
-    clock = one(test, "label described as \"Time left\"", role=pyatspi.ROLE_LABEL, description="Time left")
+    clocks = [n for n in find(test, role=pyatspi.ROLE_LABEL) if n.description.startswith("Time left: ")]
+    if len(clocks) != 1:
+        raise Failure(f"expected one label described as \"Time left: ...\", found {len(clocks)}")
+    clock = clocks[0]
     m = re.fullmatch(r" (\d+): 00", clock.name)
     if not m or not 25 <= int(m.group(1)) <= 29:
         raise Failure(f"the time left reads {clock.name!r}, not like ' 29: 00'")
+    # The description says the time in words, without the blink of the last five minutes.
+    if not re.fullmatch(r"Time left: \d+ minutes", clock.description):
+        raise Failure(f"the time left is described as {clock.description!r}")
 
     # The question: a text box named "Question" holding the first question. The section starts
     # at ability 30, in the middle tier: bank index 31.
@@ -143,6 +149,9 @@ def test_screen(pid, bank_json):
     choices = [plain(text_of(one(test, f"Choice {c}", role=pyatspi.ROLE_TEXT, name=f"Choice {c}"))) for c in "ABCDE"]
     if choices != [plain(c) for c in bank[31]["choices"]]:
         raise Failure(f"the choices read {choices}, not those of the first question")
+    described = [plain(c.description) for c in circles]
+    if described != choices:
+        raise Failure(f"the answer circles are described as {described}, not by their choices")
 
     number = one(test, "question number label", role=pyatspi.ROLE_LABEL, description="Question number")
     if number.name != "Question 1 of  30":

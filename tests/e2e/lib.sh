@@ -191,6 +191,17 @@ e2e_answer_box()
     e2e_wait_gone "$id" "the \"$title\" box"
 }
 
+# Answers a Yes/No box with Yes (its default is No where Yes ends something) and waits until it
+# has closed.
+e2e_answer_yes()
+{
+    local title=$1 limit=${2:-15} id
+    e2e_wait_window "$title" "$limit"
+    id=$E2E_WIN
+    e2e_key "$id" y  # the button's mnemonic
+    e2e_wait_gone "$id" "the \"$title\" box"
+}
+
 # Pixel rectangle of a control designed in twips (edges converted, as the program does).
 e2e_px() { echo $((($1 + 7) / 15)); }
 
@@ -334,7 +345,7 @@ save_and_quit()
     e2e_click_twips "$page_win" 3240 6240 1095 255  # Save Test
     e2e_poll 10 "$@" || e2e_fail "Save Test did not write $E2E_SAVED"
     e2e_click_twips "$page_win" 3240 6600 1095 255  # Quit
-    e2e_answer_box "Quit?"
+    e2e_answer_yes "Quit?"
     e2e_wait_exit 15
 }
 

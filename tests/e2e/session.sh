@@ -48,7 +48,7 @@ e2e_note "answered ${#choices[@]} questions ($answers); question $((${#choices[@
 
 e2e_click_twips "$test_win" 6700 6120 1215 315  # End Section
 pointer_aside
-e2e_answer_box "Quit?"        # "Are you sure you want to end the test section?"
+e2e_answer_yes "Quit?"        # "Are you sure you want to end the test section?"
 e2e_answer_box "Explanations" # shown as the answer page loads
 e2e_wait_window "$PAGE_TITLE" 10
 page_win=$E2E_WIN
