@@ -30,7 +30,7 @@ QLabel* cell(QWidget* parent, const QString& name, double l, double t, double w,
     auto* lb = new QLabel(parent);
     lb->setObjectName(name);
     lb->setTextFormat(Qt::PlainText);
-    lb->setFont(widgets::font(sansSerif, 8.25, bold));
+    widgets::setFont(lb, widgets::font(sansSerif, 8.25, bold));
     lb->setAlignment(align | Qt::AlignTop);
     lb->setToolTip(tip);
     widgets::setBack(lb, widgets::white);
@@ -43,7 +43,7 @@ QPushButton* pageButton(QWidget* parent, const char* name, const char* caption, 
 {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QLatin1String(name));
-    b->setFont(widgets::font(sansSerif, 8.25));
+    widgets::setFont(b, widgets::font(sansSerif, 8.25));
     widgets::setFace(b, face);
     widgets::place(b, l, t, w, h);
     return b;
@@ -61,32 +61,34 @@ protected:
         // Left edges in twips, from the label's own left (120), of the twelve headings.
         static constexpr double lefts[12] = {90, 330, 600, 840, 1350, 1680, 2250, 2490, 2760, 3000, 3510, 3840};
         const QStringList words = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const double f = widgets::scaleOf(this);
         QPainter p(this);
         p.setPen(palette().color(QPalette::WindowText));
-        for (int i = 0; i < words.size() && i < 12; ++i)
-            p.drawText(QRect(twips::toPx(std::max(0.0, lefts[i])), 0, twips::toPx(600), height()),
-                       Qt::AlignLeft | Qt::AlignVCenter, words[i]);
+        for (int i = 0; i < words.size() && i < 12; ++i) {
+            const QRect column = widgets::scaledRect(QRect(twips::toPx(lefts[i]), 0, twips::toPx(600), 1), f);
+            p.drawText(QRect(column.x(), 0, column.width(), height()), Qt::AlignLeft | Qt::AlignVCenter, words[i]);
+        }
     }
 };
 
 }  // namespace
 
-AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
+AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 7500), screens_(screens)
 {
     setObjectName(QStringLiteral("answerPageScreen"));
     setWindowTitle(QStringLiteral("ANSWER PAGE: Click \"How to..\" for column explanations."));
     widgets::setBack(this, widgets::white);
-    setFont(widgets::font(sansSerif, 8.25));
+    widgets::setFont(canvas(), widgets::font(sansSerif, 8.25));
     resize(twips::toPx(10830), twips::toPx(7500));
 
     // Figures first, so that the text areas lie above them.
-    rectangleFigure = new widgets::Shape(this, false);
+    rectangleFigure = new widgets::Shape(canvas(), false);
     rectangleFigure->setObjectName(QStringLiteral("rectangleFigure"));
     widgets::place(rectangleFigure, 6480, 840, 855, 495);
-    circleFigure = new widgets::Shape(this, true);
+    circleFigure = new widgets::Shape(canvas(), true);
     circleFigure->setObjectName(QStringLiteral("circleFigure"));
     widgets::place(circleFigure, 6480, 360, 855, 975);
-    figurePicture = new QLabel(this);
+    figurePicture = new QLabel(canvas());
     figurePicture->setObjectName(QStringLiteral("figurePicture"));
     widgets::place(figurePicture, 5880, 360, 2295, 1215);
     widgets::setBack(figurePicture, widgets::white);
@@ -94,16 +96,16 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : QWidget(nullptr), scree
     circleFigure->hide();
     figurePicture->hide();
 
-    columnHeadings = new ColumnHeading(QStringLiteral("#   Yr  Ri   Ti   TP   Ex     #  Yr  Ri  Ti   TP   Ex"), this);
+    columnHeadings = new ColumnHeading(QStringLiteral("#   Yr  Ri   Ti   TP   Ex     #  Yr  Ri  Ti   TP   Ex"), canvas());
     columnHeadings->setObjectName(QStringLiteral("columnHeadings"));
     columnHeadings->setTextFormat(Qt::PlainText);
-    columnHeadings->setFont(widgets::font(sansSerif, 8.25, true));
+    widgets::setFont(columnHeadings, widgets::font(sansSerif, 8.25, true));
     widgets::setFore(columnHeadings, 0x00C00000);
     widgets::place(columnHeadings, 120, 0, 4215, 255);
-    headingRule = new QFrame(this);
+    headingRule = new QFrame(canvas());
     headingRule->setObjectName(QStringLiteral("headingRule"));
     headingRule->setFrameShape(QFrame::HLine);
-    headingRule->setGeometry(twips::toPx(120), twips::toPx(240), twips::toPx(4200), 1);
+    widgets::place(headingRule, 120, 240, 4200, 15);
 
     for (int n = 1; n <= pageRows; ++n) {
         const bool left = n <= 27;
@@ -111,17 +113,17 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : QWidget(nullptr), scree
         const double x = left ? 0 : 2160;  // the second block stands 2160 twips to the right
         Row& r = rows[n];
         // Numbers end just before the answer column, so that 9 and 10 line up.
-        r.number = cell(this, QStringLiteral("number%1").arg(n), left ? 0 : x + 120, top, left ? 345 : 240, 255, false,
+        r.number = cell(canvas(), QStringLiteral("number%1").arg(n), left ? 0 : x + 120, top, left ? 345 : 240, 255, false,
                         Qt::AlignRight, QString());
         r.number->setText(QStringLiteral("%1.").arg(n));
         r.number->setAccessibleDescription(QStringLiteral("Question number"));
-        r.yourAnswer = cell(this, QStringLiteral("yourAnswer%1").arg(n), x + 360, top, 375, 195, true, Qt::AlignHCenter,
+        r.yourAnswer = cell(canvas(), QStringLiteral("yourAnswer%1").arg(n), x + 360, top, 375, 195, true, Qt::AlignHCenter,
                             QStringLiteral("Your answer"));
-        r.rightAnswer = cell(this, QStringLiteral("rightAnswer%1").arg(n), x + 720, top, 255, 195, true, Qt::AlignLeft,
+        r.rightAnswer = cell(canvas(), QStringLiteral("rightAnswer%1").arg(n), x + 720, top, 255, 195, true, Qt::AlignLeft,
                              QStringLiteral("Right answer"));
-        r.time = cell(this, QStringLiteral("time%1").arg(n), x + 960, top, 855, 195, false, Qt::AlignLeft,
+        r.time = cell(canvas(), QStringLiteral("time%1").arg(n), x + 960, top, 855, 195, false, Qt::AlignLeft,
                       QStringLiteral("Time taken to answer this question"));
-        r.explanationButton = new QPushButton(this);
+        r.explanationButton = new QPushButton(canvas());
         r.explanationButton->setObjectName(QStringLiteral("explanationButton%1").arg(n));
         r.explanationButton->setToolTip(QStringLiteral("Click for explanation"));
         r.explanationButton->setAccessibleName(QStringLiteral("Explanation of question %1").arg(n));
@@ -132,41 +134,41 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : QWidget(nullptr), scree
 
     // The score text: designed 2055 twips wide, here as wide as the room up to the text area, so
     // that its three lines never wrap in the Linux fonts.
-    scoreBox = widgets::textBox(this, "scoreBox", widgets::font(sansSerif, 8.25, true), Qt::ScrollBarAlwaysOff);
+    scoreBox = widgets::textBox(canvas(), "scoreBox", widgets::font(sansSerif, 8.25, true), Qt::ScrollBarAlwaysOff);
     scoreBox->setFrameShape(QFrame::NoFrame);
     scoreBox->document()->setDocumentMargin(0);
     widgets::place(scoreBox, 2160, 3720, 2270, 735);
-    groupScoreLabel = new QLabel(this);
+    groupScoreLabel = new QLabel(canvas());
     groupScoreLabel->setObjectName(QStringLiteral("groupScoreLabel"));
     groupScoreLabel->setTextFormat(Qt::PlainText);
     widgets::place(groupScoreLabel, 2160, 4560, 2055, 735);
     groupScoreLabel->hide();
     downloadMoreButton =
-        new widgets::WrapButton(QStringLiteral("Download more GMAT tests and interpret your score"), this);
+        new widgets::WrapButton(QStringLiteral("Download more GMAT tests and interpret your score"), canvas());
     downloadMoreButton->setObjectName(QStringLiteral("downloadMoreButton"));
-    downloadMoreButton->setFont(widgets::font(sansSerif, 9.75, true));
+    widgets::setFont(downloadMoreButton, widgets::font(sansSerif, 9.75, true));
     widgets::setFace(downloadMoreButton, lightGreen);
     widgets::place(downloadMoreButton, 2160, 4920, 2175, 855);
-    helpToggleButton = new widgets::WrapButton(QStringLiteral("How to use this page"), this);
+    helpToggleButton = new widgets::WrapButton(QStringLiteral("How to use this page"), canvas());
     helpToggleButton->setObjectName(QStringLiteral("helpToggleButton"));
-    helpToggleButton->setFont(widgets::font(sansSerif, 8.25, true));
+    widgets::setFont(helpToggleButton, widgets::font(sansSerif, 8.25, true));
     widgets::setFace(helpToggleButton, 0x008080FF);
     widgets::place(helpToggleButton, 2160, 5880, 975, 975);
     printScreenButton =
-        pageButton(this, "printScreenButton", "Print Screen", 3240, 5880, 1095, 255, widgets::lightGrey);
+        pageButton(canvas(), "printScreenButton", "Print Screen", 3240, 5880, 1095, 255, widgets::lightGrey);
     printScreenButton->hide();
-    saveTestButton = pageButton(this, "saveTestButton", "Save Test", 3240, 6240, 1095, 255, widgets::lightGrey);
-    quitButton = pageButton(this, "quitButton", "Quit ", 3240, 6600, 1095, 255, widgets::lightGrey);
-    printTextAreaButton = pageButton(this, "printTextAreaButton", "Print Text Area", 4440, 0, 1455, 255, 0x00C0FFFF);
+    saveTestButton = pageButton(canvas(), "saveTestButton", "Save Test", 3240, 6240, 1095, 255, widgets::lightGrey);
+    quitButton = pageButton(canvas(), "quitButton", "Quit ", 3240, 6600, 1095, 255, widgets::lightGrey);
+    printTextAreaButton = pageButton(canvas(), "printTextAreaButton", "Print Text Area", 4440, 0, 1455, 255, 0x00C0FFFF);
     printTextAreaButton->hide();
 
     explanationBox =
-        widgets::textBox(this, "explanationBox", widgets::font(QStringLiteral("Arial"), 8.25), Qt::ScrollBarAlwaysOn);
+        widgets::textBox(canvas(), "explanationBox", widgets::font(QStringLiteral("Arial"), 8.25), Qt::ScrollBarAlwaysOn);
     widgets::place(explanationBox, 4440, 240, 5415, 6615);
     explanationBox->setAccessibleName(QStringLiteral("Explanation"));
     scoreBox->setAccessibleName(QStringLiteral("Score"));
     widgets::setText(explanationBox, QStringLiteral("Press \"How to use this page\" for column explanations.\r\n"));
-    helpBox = widgets::textBox(this, "helpBox", widgets::font(QStringLiteral("Arial"), 8.25), Qt::ScrollBarAlwaysOn);
+    helpBox = widgets::textBox(canvas(), "helpBox", widgets::font(QStringLiteral("Arial"), 8.25), Qt::ScrollBarAlwaysOn);
     widgets::place(helpBox, 4440, 240, 5415, 6615);
     helpBox->setAccessibleName(QStringLiteral("How to use this page"));
     helpBox->hide();
@@ -208,8 +210,9 @@ void AnswerPageScreen::load()
     const AnswerPage page = buildAnswerPage(m);
     if (m.screenwidth < 11000) {
         for (QPlainTextEdit* box : {explanationBox, helpBox}) {
-            box->resize(twips::toPx(5000), box->height());
-            box->setFont(widgets::font(QStringLiteral("Arial"), 10));
+            const QRectF t = widgets::designedPlace(box);
+            widgets::place(box, t.x(), t.y(), 5000, t.height());
+            widgets::setFont(box, widgets::font(QStringLiteral("Arial"), 10));
         }
     }
     for (int n = 1; n <= pageRows; ++n) {
@@ -252,8 +255,8 @@ void AnswerPageScreen::showExplanation(int n)
     helpToggleButton->setText(QStringLiteral("How to use this page"));
     helpBox->hide();
     // Only the top and height move; the width stays as the load left it (narrower on small screens).
-    const QRect place = twips::rect(4440, v.boxTop, 0, v.boxHeight);
-    explanationBox->setGeometry(explanationBox->x(), place.y(), explanationBox->width(), place.height());
+    const QRectF t = widgets::designedPlace(explanationBox);
+    widgets::place(explanationBox, t.x(), v.boxTop, t.width(), v.boxHeight);
     if (v.rectangleFigure)
         rectangleFigure->setVisible(*v.rectangleFigure);
     if (v.circleFigure)

@@ -2,6 +2,8 @@
 // The answer page: the grid of answers, right answers and times, the score, the column help,
 // the explanations, Save Test, printing and Quit. The numbers and texts come from src/results.
 
+#include "ui/scaledscreen.h"
+
 #include <QWidget>
 
 #include <array>
@@ -16,7 +18,7 @@ namespace widgets {
 class WrapButton;
 }
 
-class AnswerPageScreen : public QWidget {
+class AnswerPageScreen : public ScaledScreen {
     Q_OBJECT
 public:
     explicit AnswerPageScreen(ScreenSet& screens);

@@ -23,7 +23,7 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, doub
     b->setObjectName(QLatin1String(name));
     widgets::place(b, l, t, w, h);
     widgets::setFace(b, faceColour);
-    b->setFont(widgets::font(QStringLiteral("MS Sans Serif"), 8.25));
+    widgets::setFont(b, widgets::font(QStringLiteral("MS Sans Serif"), 8.25));
     widgets::fitText(b);
     return b;
 }
@@ -34,64 +34,64 @@ QRadioButton* option(QWidget* parent, const char* name, const char* caption, dou
     o->setObjectName(QLatin1String(name));
     widgets::place(o, l, t, w, 495);
     widgets::setBack(o, widgets::lightGrey);
-    o->setFont(widgets::font(QStringLiteral("MS Sans Serif"), 8.25));
+    widgets::setFont(o, widgets::font(QStringLiteral("MS Sans Serif"), 8.25));
     widgets::fitText(o);
     return o;
 }
 
 }  // namespace
 
-IntroductionScreen::IntroductionScreen(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
+IntroductionScreen::IntroductionScreen(ScreenSet& screens) : ScaledScreen(9480, 6465), screens_(screens)
 {
     setObjectName(QStringLiteral("introductionScreen"));
     setWindowTitle(QStringLiteral("GMAT/GRE INTRODUCTION"));
     widgets::setBack(this, widgets::lightGrey);
-    setFont(widgets::font(QStringLiteral("Times New Roman"), 8.25));
+    widgets::setFont(canvas(), widgets::font(QStringLiteral("Times New Roman"), 8.25));
     resize(632, 431);  // designed 9480 x 6465 twips; opened maximised
 
-    titleLabel = new QLabel(this);
+    titleLabel = new QLabel(canvas());
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     titleLabel->setTextFormat(Qt::PlainText);
     widgets::place(titleLabel, 120, 0, 6855, 375);
-    titleLabel->setFont(widgets::font(QStringLiteral("Arial"), 17.25, true));
+    widgets::setFont(titleLabel, widgets::font(QStringLiteral("Arial"), 17.25, true));
     widgets::setFore(titleLabel, 0x00000000);
 
-    instructionsButton = button(this, "instructionsButton", "Instructions", 240, 480, 1815, 375, widgets::lightYellow);
+    instructionsButton = button(canvas(), "instructionsButton", "Instructions", 240, 480, 1815, 375, widgets::lightYellow);
     velomarkButton =
-        button(this, "velomarkButton", "About the Test Velomark", 240, 960, 1815, 375, widgets::buttonFace);
-    howToBuyButton = button(this, "howToBuyButton", "How to buy", 240, 1440, 1815, 375, widgets::buttonFace);
-    startButton = button(this, "startButton", "Press to Start", 240, 2280, 1815, 735, 0x0080FF80);
-    startButton->setFont(widgets::font(QStringLiteral("MS Sans Serif"), 8.25, true));
+        button(canvas(), "velomarkButton", "About the Test Velomark", 240, 960, 1815, 375, widgets::buttonFace);
+    howToBuyButton = button(canvas(), "howToBuyButton", "How to buy", 240, 1440, 1815, 375, widgets::buttonFace);
+    startButton = button(canvas(), "startButton", "Press to Start", 240, 2280, 1815, 735, 0x0080FF80);
+    widgets::setFont(startButton, widgets::font(QStringLiteral("MS Sans Serif"), 8.25, true));
     reviewPriorTestButton =
-        button(this, "reviewPriorTestButton", "Review Prior Test", 240, 3120, 1815, 495, 0x008080FF);
-    reviewPriorTestButton->setFont(widgets::font(QStringLiteral("Arial"), 8.25));
+        button(canvas(), "reviewPriorTestButton", "Review Prior Test", 240, 3120, 1815, 495, 0x008080FF);
+    widgets::setFont(reviewPriorTestButton, widgets::font(QStringLiteral("Arial"), 8.25));
 
     skillLevelNote =
         new QLabel(QStringLiteral("Set your skill level for the Test Velomark  (see above- About Test Velomark for "
                                   "more information). This does not adjust the skill level of the test, only "
                                   "the Test Velomark's speed."),
-                   this);
+                   canvas());
     skillLevelNote->setObjectName(QStringLiteral("skillLevelNote"));
     skillLevelNote->setTextFormat(Qt::PlainText);
     skillLevelNote->setWordWrap(true);
     skillLevelNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    skillLevelNote->setFont(widgets::font(QStringLiteral("MS Sans Serif"), 8.25));
+    widgets::setFont(skillLevelNote, widgets::font(QStringLiteral("MS Sans Serif"), 8.25));
     widgets::place(skillLevelNote, 120, 3720, 2655, 1095);
     widgets::fitText(skillLevelNote);
 
     // The options stand 180 twips lower than designed: in the Linux fonts the note above them
     // needs a sixth line.
-    highOption = option(this, "highOption", "High (>84 Percentile)", 120, 4860, 2055);
-    mediumOption = option(this, "mediumOption", "Medium (50-84 Percentile)", 120, 5220, 2175);
-    lowOption = option(this, "lowOption", "Low Scorer (<50 Percentile)", 120, 5580, 2415);
+    highOption = option(canvas(), "highOption", "High (>84 Percentile)", 120, 4860, 2055);
+    mediumOption = option(canvas(), "mediumOption", "Medium (50-84 Percentile)", 120, 5220, 2175);
+    lowOption = option(canvas(), "lowOption", "Low Scorer (<50 Percentile)", 120, 5580, 2415);
 
-    introductionBox = widgets::textBox(this, "introductionBox", widgets::font(QStringLiteral("MS Sans Serif"), 9.75),
+    introductionBox = widgets::textBox(canvas(), "introductionBox", widgets::font(QStringLiteral("MS Sans Serif"), 9.75),
                                        Qt::ScrollBarAlwaysOn);
     introductionBox->setAccessibleName(QStringLiteral("Introduction text"));
     widgets::setFore(introductionBox, 0x00000000);
     widgets::place(introductionBox, 2760, 480, 6135, 5415);
 
-    // Designed tab order: mediumOption, highOption, lowOption, Press to Start, (labels), Instructions, How to buy,
+    // Designed tab order: Medium, High, Low, Press to Start, (labels), Instructions, How to buy,
     // About the Test Velomark, the text, Review Prior Test.
     QWidget* order[] = {mediumOption,   highOption,     lowOption,       startButton,          instructionsButton,
                         howToBuyButton, velomarkButton, introductionBox, reviewPriorTestButton};

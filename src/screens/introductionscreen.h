@@ -2,6 +2,8 @@
 // The introduction screen: title, instructions, the Test Velomark skill level, Press to Start and
 // Review Prior Test. Its Load is where the program's own logic starts.
 
+#include "ui/scaledscreen.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -11,7 +13,7 @@ class QRadioButton;
 class ScreenSet;
 enum class SkillLevel : int;
 
-class IntroductionScreen : public QWidget {
+class IntroductionScreen : public ScaledScreen {
     Q_OBJECT
 public:
     explicit IntroductionScreen(ScreenSet& screens);

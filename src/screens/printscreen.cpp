@@ -11,7 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-PrintScreen::PrintScreen(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
+PrintScreen::PrintScreen(ScreenSet& screens) : ScaledScreen(9405, 8565), screens_(screens)
 {
     setObjectName(QStringLiteral("printScreen"));
     setWindowTitle(QStringLiteral("Print Question"));
@@ -19,20 +19,20 @@ PrintScreen::PrintScreen(ScreenSet& screens) : QWidget(nullptr), screens_(screen
     resize(twips::toPx(9405), twips::toPx(8565));
 
     // No scroll bars: what is printed is the box's image.
-    printTextBox = widgets::textBox(this, "printTextBox", widgets::font(QStringLiteral("MS Sans Serif"), 8.25),
+    printTextBox = widgets::textBox(canvas(), "printTextBox", widgets::font(QStringLiteral("MS Sans Serif"), 8.25),
                                     Qt::ScrollBarAlwaysOff);
     widgets::place(printTextBox, 120, 0, 9195, 8535);
     printTextBox->setAccessibleName(QStringLiteral("Text to print"));
     printTextBox->hide();
 
-    printButton = new QPushButton(QStringLiteral("Is printer ready?"), this);
+    printButton = new QPushButton(QStringLiteral("Is printer ready?"), canvas());
     printButton->setObjectName(QStringLiteral("printButton"));
-    printButton->setFont(widgets::font(QStringLiteral("MS Sans Serif"), 12, true));
+    widgets::setFont(printButton, widgets::font(QStringLiteral("MS Sans Serif"), 12, true));
     widgets::setFace(printButton, 0x0080FF80);
     widgets::place(printButton, 960, 2400, 2535, 735);
-    cancelButton = new QPushButton(QStringLiteral("Cancel printing"), this);
+    cancelButton = new QPushButton(QStringLiteral("Cancel printing"), canvas());
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setFont(widgets::font(QStringLiteral("MS Sans Serif"), 12, true));
+    widgets::setFont(cancelButton, widgets::font(QStringLiteral("MS Sans Serif"), 12, true));
     widgets::setFace(cancelButton, 0x008080FF);
     widgets::place(cancelButton, 960, 3360, 2535, 735);
 
@@ -42,8 +42,19 @@ PrintScreen::PrintScreen(ScreenSet& screens) : QWidget(nullptr), screens_(screen
 
 void PrintScreen::load()
 {
-    // The buttons stand in the middle of the screen.
-    const double left = static_cast<float>((screens_.record().screenwidth - 1800) / 2);
+    placeButtons();
+}
+
+void PrintScreen::rescaled()
+{
+    placeButtons();
+}
+
+void PrintScreen::placeButtons()
+{
+    // The buttons stand in the middle of the screen: of the screen's width as the designed
+    // twips of this factor count it.
+    const double left = static_cast<float>((screens_.record().screenwidth / factor() - 1800) / 2);
     widgets::place(printButton, left, 2400, 2535, 735);
     widgets::place(cancelButton, left, 3360, 2535, 735);
 }

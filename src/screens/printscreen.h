@@ -2,13 +2,15 @@
 // The print screen: shows the text handed over by the answer page full-size and prints its own
 // image.
 
+#include "ui/scaledscreen.h"
+
 #include <QWidget>
 
 class QPlainTextEdit;
 class QPushButton;
 class ScreenSet;
 
-class PrintScreen : public QWidget {
+class PrintScreen : public ScaledScreen {
     Q_OBJECT
 public:
     explicit PrintScreen(ScreenSet& screens);
@@ -24,7 +26,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void rescaled() override;
 
 private:
+    void placeButtons();
+
     ScreenSet& screens_;
 };

@@ -13,7 +13,7 @@
 #include <QTimer>
 
 ScreenSet::ScreenSet(SharedRecord& record, Platform& platform, BuildConfig config)
-    : savePath(savedTestPath()), record_(record), platform_(platform), config_(config)
+    : savePath(savedTestPath()), record_(record), platform_(platform), config_(config), zoom_(&platform)
 {
 }
 
@@ -47,6 +47,7 @@ IntroductionScreen* ScreenSet::introduction()
 {
     if (!introduction_) {
         introduction_ = std::make_unique<IntroductionScreen>(*this);
+        introduction_->setZoomSetting(&zoom_);
         introduction_->load();
     }
     return introduction_.get();
@@ -82,6 +83,7 @@ void ScreenSet::showTestScreen()
 {
     if (!testScreen_) {
         testScreen_ = std::make_unique<TestScreen>(*this);
+        testScreen_->setZoomSetting(&zoom_);
         testScreen_->load();
     }
     widgets::showMaximised(testScreen_.get());
@@ -92,6 +94,7 @@ void ScreenSet::showAnswerPage()
 {
     if (!answerPage_) {
         answerPage_ = std::make_unique<AnswerPageScreen>(*this);
+        answerPage_->setZoomSetting(&zoom_);
         answerPage_->load();
     }
     widgets::showMaximised(answerPage_.get());
@@ -101,6 +104,7 @@ void ScreenSet::showPrintScreen()
 {
     if (!printScreen_) {
         printScreen_ = std::make_unique<PrintScreen>(*this);
+        printScreen_->setZoomSetting(&zoom_);
         printScreen_->load();
     }
     widgets::showMaximised(printScreen_.get());

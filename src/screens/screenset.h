@@ -5,6 +5,7 @@
 
 #include "bank/bank.h"
 #include "state/startup.h"
+#include "ui/scaledscreen.h"
 
 #include <QString>
 
@@ -43,6 +44,7 @@ public:
     SharedRecord& record() { return record_; }
     Platform& platform() { return platform_; }
     const BuildConfig& config() const { return config_; }
+    ZoomSetting& zoom() { return zoom_; }
 
     IntroductionScreen* introduction();  // built on first use
     SplashScreen* splash() const { return splash_; }
@@ -54,6 +56,7 @@ private:
     SharedRecord& record_;
     Platform& platform_;
     BuildConfig config_;
+    ZoomSetting zoom_;  // every screen's zoom
     std::unique_ptr<IntroductionScreen> introduction_;
     std::unique_ptr<TestScreen> testScreen_;
     std::unique_ptr<AnswerPageScreen> answerPage_;

@@ -16,7 +16,7 @@ public:
     explicit SplashScreen(ScreenSet& screens);
 
     void load();
-    // timer's tick: ends the splash once its 5.5 s have passed on the clock.
+    // The timer's tick: ends the splash once its 5.5 s have passed on the clock.
     void tick();
 
     static constexpr int intervalMs = 5500;

@@ -33,7 +33,7 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, double l, 
     auto* lb = new QLabel(QString::fromLatin1(caption), parent);
     lb->setObjectName(QLatin1String(name));
     lb->setTextFormat(Qt::PlainText);
-    lb->setFont(widgets::font(sansSerif, points, bold));
+    widgets::setFont(lb, widgets::font(sansSerif, points, bold));
     widgets::setBack(lb, widgets::white);
     widgets::place(lb, l, t, w, h);
     return lb;
@@ -54,7 +54,7 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, doub
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(QString::fromLatin1(tip));
-    b->setFont(widgets::font(sansSerif, 8.25));
+    widgets::setFont(b, widgets::font(sansSerif, 8.25));
     widgets::setFace(b, widgets::lightGrey);
     widgets::place(b, left, 6120, width, 315);
     return b;
@@ -69,29 +69,29 @@ void setDescription(QWidget* w, const QString& description)
 void setFontOf(QWidget* w, double points, bool bold)
 {
     const QFont f = widgets::font(sansSerif, points, bold);
-    if (w->font() != f)
-        w->setFont(f);
+    if (widgets::designedFont(w) != f)
+        widgets::setFont(w, f);
 }
 
 }  // namespace
 
-TestScreen::TestScreen(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
+TestScreen::TestScreen(ScreenSet& screens) : ScaledScreen(9480, 6765), screens_(screens)
 {
     setObjectName(QStringLiteral("testScreen"));
     setWindowTitle(QStringLiteral("GMAT/GRE TEST"));
     widgets::setBack(this, widgets::white);
     resize(twips::toPx(9480), twips::toPx(6765));  // designed size; opened maximised
 
-    paceLabel = label(this, "paceLabel", "pace", 0, 0, 615, 255, 9.75);
+    paceLabel = label(canvas(), "paceLabel", "pace", 0, 0, 615, 255, 9.75);
     paceLabel->setAlignment(Qt::AlignCenter);
     paceLabel->setToolTip(
         QStringLiteral("This is the Test Velomark pace, it tells you approximately what question you "
                        "should be on to finish the CAT on time."));
-    paceRule = new QFrame(this);
+    paceRule = new QFrame(canvas());
     paceRule->setObjectName(QStringLiteral("paceRule"));
     paceRule->setFrameShape(QFrame::HLine);
-    paceRule->setGeometry(0, twips::toPx(240), twips::toPx(680), 1);
-    timeLeftLabel = label(this, "timeLeftLabel", "time", -120, 240, 855, 255, 9.75, true);
+    widgets::place(paceRule, 0, 240, 680, 15);
+    timeLeftLabel = label(canvas(), "timeLeftLabel", "time", -120, 240, 855, 255, 9.75, true);
     timeLeftLabel->setAlignment(Qt::AlignCenter);
     widgets::setFore(timeLeftLabel, 0x000000C0);
     // Labels keep their text for screen readers; a description says what the text is.
@@ -99,38 +99,38 @@ TestScreen::TestScreen(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
     timeLeftLabel->setToolTip(
         QStringLiteral("This is time remaining. Note: time remaining does not show seconds until "
                        "the last 5 minutes (as on test day)."));
-    startLabel = label(this, "startLabel",
+    startLabel = label(canvas(), "startLabel",
                        "The top number is the Test Velomark pace, which will tell you approximately what question "
                        "you should be on.",
                        720, 0, 3375, 495, 6.75);
-    startLabel->setFont(widgets::font(QStringLiteral("Arial"), 6.75));
+    widgets::setFont(startLabel, widgets::font(QStringLiteral("Arial"), 6.75));
     startLabel->setWordWrap(true);
     widgets::setFore(startLabel, 0x000000FF);
     widgets::fitText(startLabel);
-    sectionNameLabel = label(this, "sectionNameLabel", "Section name", 1800, 120, 1695, 255, 8.25);
-    pauseNotice = label(this, "pauseNotice", "test is paused", 3600, 120, 2175, 375, 12, true);
+    sectionNameLabel = label(canvas(), "sectionNameLabel", "Section name", 1800, 120, 1695, 255, 8.25);
+    pauseNotice = label(canvas(), "pauseNotice", "test is paused", 3600, 120, 2175, 375, 12, true);
     widgets::setFore(pauseNotice, 0x00C00000);
     pauseNotice->hide();
-    questionNumberLabel = label(this, "questionNumberLabel", "Question#", 6240, 120, 2055, 255, 8.25);
+    questionNumberLabel = label(canvas(), "questionNumberLabel", "Question#", 6240, 120, 2055, 255, 8.25);
 
-    rectangleFigure = new widgets::Shape(this, false);
-    circleFigure = new widgets::Shape(this, true);
+    rectangleFigure = new widgets::Shape(canvas(), false);
+    circleFigure = new widgets::Shape(canvas(), true);
     rectangleFigure->setObjectName(QStringLiteral("rectangleFigure"));
     circleFigure->setObjectName(QStringLiteral("circleFigure"));
     rectangleFigure->hide();
     circleFigure->hide();
-    figurePicture = new QLabel(this);
+    figurePicture = new QLabel(canvas());
     figurePicture->setObjectName(QStringLiteral("figurePicture"));
     widgets::place(figurePicture, 3960, 360, 2295, 1215);
     figurePicture->hide();
 
-    passageBox = textBox(this, "passageBox", 8.25, false, true);
+    passageBox = textBox(canvas(), "passageBox", 8.25, false, true);
     passageBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     widgets::place(passageBox, 60, 600, 4335, 5325);
     passageBox->hide();
-    secondQuestionBox = textBox(this, "secondQuestionBox", 9.75, true, false);
+    secondQuestionBox = textBox(canvas(), "secondQuestionBox", 9.75, true, false);
     secondQuestionBox->hide();
-    questionBox = textBox(this, "questionBox", 9.75, true, false);
+    questionBox = textBox(canvas(), "questionBox", 9.75, true, false);
     questionBox->setAccessibleName(QStringLiteral("Question"));
     passageBox->setAccessibleName(QStringLiteral("Reading passage"));
     secondQuestionBox->setAccessibleName(QStringLiteral("Question, second part"));
@@ -140,7 +140,7 @@ TestScreen::TestScreen(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
 
     for (int c = 0; c < 5; ++c) {
         const QChar letter('A' + c);
-        auto* circle = new QRadioButton(this);
+        auto* circle = new QRadioButton(canvas());
         circle->setObjectName(QStringLiteral("answerCircle") + letter);
         widgets::setBack(circle, widgets::white);
         circle->setAccessibleName(QStringLiteral("Answer %1").arg(QChar('A' + c)));
@@ -151,26 +151,26 @@ TestScreen::TestScreen(ScreenSet& screens) : QWidget(nullptr), screens_(screens)
             if (on)
                 answerClicked(c + 1);
         });
-        choiceBoxes[c] = textBox(this, "choiceBox", 8.25, true, false);
+        choiceBoxes[c] = textBox(canvas(), "choiceBox", 8.25, true, false);
         choiceBoxes[c]->setObjectName(QStringLiteral("choiceBox") + letter);
         choiceBoxes[c]->setAccessibleName(QStringLiteral("Choice %1").arg(QChar('A' + c)));
         choiceBoxes[c]->viewport()->installEventFilter(this);
     }
 
-    helpBox = textBox(this, "helpBox", 9.75, false, true);
+    helpBox = textBox(canvas(), "helpBox", 9.75, false, true);
     helpBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     widgets::setBack(helpBox, 0x80000005);
     widgets::place(helpBox, 2280, 720, 5535, 5175);
     helpBox->setAccessibleName(QStringLiteral("Help"));
     helpBox->hide();
 
-    hideTimeButton = button(this, "hideTimeButton", "Hide Time", 120, 855, "Hide or Display time");
-    nextQuestionButton = button(this, "nextQuestionButton", "Next Question", 2040, 1215, "Press twice to continue");
+    hideTimeButton = button(canvas(), "hideTimeButton", "Hide Time", 120, 855, "Hide or Display time");
+    nextQuestionButton = button(canvas(), "nextQuestionButton", "Next Question", 2040, 1215, "Press twice to continue");
     nextQuestionButton->setDefault(true);
-    pauseButton = button(this, "pauseButton", "Pause", 3480, 1215, "Press to Pause, press again to re-start");
-    quitButton = button(this, "quitButton", "Quit", 4920, 1215, "Quit test");
-    endSectionButton = button(this, "endSectionButton", "End Section", 6360, 1215, "End section and go to review page");
-    helpButton = button(this, "helpButton", "Help", 7800, 1215, "Pause test and get help");
+    pauseButton = button(canvas(), "pauseButton", "Pause", 3480, 1215, "Press to Pause, press again to re-start");
+    quitButton = button(canvas(), "quitButton", "Quit", 4920, 1215, "Quit test");
+    endSectionButton = button(canvas(), "endSectionButton", "End Section", 6360, 1215, "End section and go to review page");
+    helpButton = button(canvas(), "helpButton", "Help", 7800, 1215, "Pause test and get help");
 
     connect(hideTimeButton, &QPushButton::clicked, this, &TestScreen::hideTimeClicked);
     connect(nextQuestionButton, &QPushButton::clicked, this, &TestScreen::nextQuestionClicked);

@@ -1,8 +1,9 @@
 #pragma once
-// The test screen: the timed section. The clock, paceLabel, answering and layout logic live in
+// The test screen: the timed section. The clock, pace, answering and layout logic live in
 // src/runner; this screen binds them to its controls and to the student's input.
 
 #include "runner/layout.h"
+#include "ui/scaledscreen.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -21,7 +22,7 @@ namespace widgets {
 class Shape;
 }
 
-class TestScreen : public QWidget {
+class TestScreen : public ScaledScreen {
     Q_OBJECT
 public:
     explicit TestScreen(ScreenSet& screens);
@@ -46,8 +47,8 @@ public:
     QPlainTextEdit* passageBox;
     QPlainTextEdit* secondQuestionBox;
     QPlainTextEdit* questionBox;
-    std::array<QRadioButton*, 5> answerCircles;  // a, b, C, D, E
-    std::array<QPlainTextEdit*, 5> choiceBoxes;  // answera .. answere
+    std::array<QRadioButton*, 5> answerCircles;  // A to E
+    std::array<QPlainTextEdit*, 5> choiceBoxes;    // the texts of choices A to E
     QPlainTextEdit* helpBox;
     QPushButton* hideTimeButton;  // Hide Time
     QPushButton* nextQuestionButton;

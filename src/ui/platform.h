@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 
 class QImage;
 class QWidget;
@@ -40,6 +41,10 @@ public:
 
     // Width of the whole screen in twips.
     virtual double screenWidthTwips() const = 0;
+
+    // The student's settings kept between runs (the zoom).
+    virtual QVariant setting(const QString& key) const = 0;
+    virtual void setSetting(const QString& key, const QVariant& value) = 0;
 
     // Ends the program (the windows are closed first by the caller where it matters).
     virtual void endProgram() = 0;

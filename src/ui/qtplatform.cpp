@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 
 QtPlatform::QtPlatform()
@@ -115,6 +116,17 @@ bool QtPlatform::openUrl(const QUrl& url, QString* error)
         return true;
     *error = QStringLiteral("No web browser could be started for %1.").arg(url.toString());
     return false;
+}
+
+QVariant QtPlatform::setting(const QString& key) const
+{
+    return QSettings().value(key);
+}
+
+void QtPlatform::setSetting(const QString& key, const QVariant& value)
+{
+    QSettings settings;
+    settings.setValue(key, value);
 }
 
 double QtPlatform::screenWidthTwips() const

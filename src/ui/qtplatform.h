@@ -14,6 +14,8 @@ public:
     bool openUrl(const QUrl& url, QString* error) override;
     double screenWidthTwips() const override;
     void endProgram() override;
+    QVariant setting(const QString& key) const override;
+    void setSetting(const QString& key, const QVariant& value) override;
 
     // Where an image goes when the machine has no printer (the documents folder by default).
     QString pdfFolder;

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QPainter>
@@ -11,6 +12,8 @@
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+
+#include <cmath>
 
 namespace widgets {
 
@@ -49,9 +52,90 @@ QFont font(const QString& designed, double points, bool bold)
     return f;
 }
 
+namespace {
+const char placeProperty[] = "designedPlace";
+const char fontProperty[] = "designedFont";
+const char factorProperty[] = "scaleFactor";
+
+void applyPlace(QWidget* w, const QRectF& t, double f)
+{
+    w->setGeometry(scaledRect(twips::rect(t.x(), t.y(), t.width(), t.height()), f));
+}
+}  // namespace
+
+double scaleOf(const QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        const QVariant f = w->property(factorProperty);
+        if (f.isValid())
+            return f.toDouble();
+    }
+    return 1.0;
+}
+
+QRect scaledRect(const QRect& designed, double f)
+{
+    if (f == 1.0)
+        return designed;
+    const auto edge = [f](int px) { return static_cast<int>(std::lround(px * f)); };
+    const int l = edge(designed.x()), t = edge(designed.y());
+    return {l, t, edge(designed.x() + designed.width()) - l, edge(designed.y() + designed.height()) - t};
+}
+
+QFont scaledFont(const QFont& designed, double f)
+{
+    if (f == 1.0 || designed.pixelSize() <= 0)
+        return designed;
+    // Whole pixels would make texts wrap differently from the designed size; a fractional size
+    // keeps each line's words. Points of the screen's logical dpi give that fraction.
+    QFont scaled = designed;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    scaled.setPointSizeF(designed.pixelSize() * f * 72.0 / dpi);
+    return scaled;
+}
+
 void place(QWidget* w, double left, double top, double width, double height)
 {
-    w->setGeometry(twips::rect(left, top, width, height));
+    const QRectF t(left, top, width, height);
+    w->setProperty(placeProperty, t);
+    applyPlace(w, t, scaleOf(w));
+}
+
+QRectF designedPlace(const QWidget* w)
+{
+    const QVariant t = w->property(placeProperty);
+    return t.isValid() ? t.toRectF() : QRectF(twips::fromPx(w->x()), twips::fromPx(w->y()), twips::fromPx(w->width()),
+                                              twips::fromPx(w->height()));
+}
+
+void setFont(QWidget* w, const QFont& designed)
+{
+    w->setProperty(fontProperty, designed);
+    const QFont f = scaledFont(designed, scaleOf(w));
+    if (w->font() != f)
+        w->setFont(f);
+}
+
+QFont designedFont(const QWidget* w)
+{
+    const QVariant f = w->property(fontProperty);
+    return f.isValid() ? f.value<QFont>() : w->font();
+}
+
+void rescale(QWidget* canvas, double f)
+{
+    canvas->setProperty(factorProperty, f);
+    QList<QWidget*> all = canvas->findChildren<QWidget*>();
+    all.prepend(canvas);
+    for (QWidget* w : all) {
+        const QVariant font = w->property(fontProperty);
+        if (font.isValid())
+            w->setFont(scaledFont(font.value<QFont>(), f));
+        const QVariant t = w->property(placeProperty);
+        if (t.isValid())
+            applyPlace(w, t.toRectF(), f);
+    }
 }
 
 void setFace(QAbstractButton* b, quint32 value)
@@ -115,7 +199,7 @@ QPlainTextEdit* textBox(QWidget* parent, const char* name, const QFont& font, Qt
     box->setObjectName(QLatin1String(name));
     box->setReadOnly(true);
     box->setTabChangesFocus(true);
-    box->setFont(font);
+    setFont(box, font);
     box->setVerticalScrollBarPolicy(vertical);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setBack(box, white);
@@ -124,15 +208,18 @@ QPlainTextEdit* textBox(QWidget* parent, const char* name, const QFont& font, Qt
 
 void fitText(QWidget* w)
 {
+    // The growth is kept in twips of the designed size, so that it scales with the screen.
+    const double f = scaleOf(w);
+    const QRectF t = designedPlace(w);
     if (const auto* lb = qobject_cast<QLabel*>(w); lb && lb->wordWrap()) {
         const int h = lb->heightForWidth(lb->width());
         if (h > lb->height())
-            w->resize(w->width(), h);
+            place(w, t.x(), t.y(), t.width(), std::ceil(twips::fromPx(h) / f));
         return;
     }
     const int needed = w->sizeHint().width();
     if (needed > w->width())
-        w->resize(needed, w->height());
+        place(w, t.x(), t.y(), std::ceil(twips::fromPx(needed) / f), t.height());
 }
 
 void showMaximised(QWidget* w)

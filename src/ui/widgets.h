@@ -27,7 +27,24 @@ QColor color(quint32 value);
 QString fontFamily(const QString& designed);
 QFont font(const QString& designed, double points, bool bold = false);
 
+// Places in twips at the factor of the screen the widget is on (see rescale). The designed place
+// is kept, so that a new factor places the widget again.
 void place(QWidget* w, double left, double top, double width, double height);
+QRectF designedPlace(const QWidget* w);
+
+// Sets a font given at its designed size (widgets::font), drawn at the screen's factor.
+void setFont(QWidget* w, const QFont& designed);
+QFont designedFont(const QWidget* w);
+
+// The factor the widget's screen is drawn at: 1 is the designed size.
+double scaleOf(const QWidget* w);
+// A rectangle or a font of the designed size, at factor f. Edges are scaled from the designed
+// pixels, so that factor 2 doubles every place exactly and neighbours neither overlap nor gap.
+QRect scaledRect(const QRect& designed, double f);
+QFont scaledFont(const QFont& designed, double f);
+// Draws `canvas` and every widget on it at factor f: places and fonts set through place and
+// setFont follow.
+void rescale(QWidget* canvas, double f);
 
 // A button's face ("graphical" buttons) and the colours of any widget.
 void setFace(QAbstractButton* b, quint32 value);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <deque>
 #include <functional>
@@ -59,6 +60,11 @@ public:
     }
     double screenWidthTwips() const override { return screenWidth; }
     void endProgram() override { ++ended; }
+    // Kept between "runs" as long as the test keeps this fake. Screens start at the designed size,
+    // as a student who chose 100 % sees them; the tests of fitting clear this.
+    QVariantMap settings{{QStringLiteral("zoom"), QStringLiteral("100")}};
+    QVariant setting(const QString& key) const override { return settings.value(key); }
+    void setSetting(const QString& key, const QVariant& value) override { settings[key] = value; }
 
     QString lastPrompt() const { return boxes.empty() ? QString() : boxes.back().prompt; }
     // The box with this prompt, if one was shown.

@@ -1,0 +1,116 @@
+#include "scaledscreen.h"
+
+#include "platform.h"
+#include "twips.h"
+#include "widgets.h"
+
+#include <QApplication>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+const QString zoomKey = QStringLiteral("zoom");
+}
+
+ZoomSetting::ZoomSetting(Platform* platform) : platform_(platform)
+{
+    if (platform_)
+        if (const auto saved = parseZoom(platform_->setting(zoomKey).toString()))
+            zoom_ = *saved;
+}
+
+void ZoomSetting::setForThisRun(const Zoom& zoom)
+{
+    zoom_ = zoom;
+    Q_EMIT changed();
+}
+
+void ZoomSetting::choose(const Zoom& zoom)
+{
+    if (platform_)
+        platform_->setSetting(zoomKey, zoomText(zoom));
+    if (zoom == zoom_)
+        return;
+    zoom_ = zoom;
+    Q_EMIT changed();
+}
+
+ScaledScreen::ScaledScreen(double designedWidth, double designedHeight, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), designed_(designedWidth, designedHeight)
+{
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("scrollArea"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidgetResizable(false);
+    canvas_ = new QWidget;
+    canvas_->setObjectName(QStringLiteral("canvas"));
+    canvas_->resize(twips::toPx(designedWidth), twips::toPx(designedHeight));
+    scroll_->setWidget(canvas_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+
+    // The zoom keys work on every screen, whatever has the focus.
+    const auto key = [this](const QKeySequence& keys, auto slot) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, slot);
+    };
+    key(QKeySequence::ZoomIn, [this] { zoomBy(+1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoomBy(+1); });
+    key(QKeySequence::ZoomOut, [this] { zoomBy(-1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_0), [this] {
+        if (zoom_)
+            zoom_->choose(Zoom{});
+    });
+
+    // A control that takes the keyboard focus scrolls into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && canvas_->isAncestorOf(now))
+            scroll_->ensureWidgetVisible(now, 8, 8);
+    });
+}
+
+void ScaledScreen::setZoomSetting(ZoomSetting* setting)
+{
+    zoom_ = setting;
+    connect(setting, &ZoomSetting::changed, this, &ScaledScreen::updateScale);
+    updateScale();
+}
+
+void ScaledScreen::zoomBy(int direction)
+{
+    if (zoom_)
+        zoom_->choose(zoomed(factor_, direction));
+}
+
+void ScaledScreen::updateScale()
+{
+    const QSizeF designedPx(twips::toPx(designed_.width()), twips::toPx(designed_.height()));
+    const double f = scaleFactor(zoom_ ? zoom_->zoom() : fitOnly_, designedPx, size());
+    if (f != factor_) {
+        factor_ = f;
+        widgets::rescale(canvas_, f);
+        rescaled();
+    }
+    // At least the window's size: controls beyond the designed size stay in sight, as they do
+    // in a maximised window of the designed size.
+    const QSize scaled = widgets::scaledRect(QRect(QPoint(), designedPx.toSize()), f).size();
+    QSize room = scroll_->maximumViewportSize();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (scaled.width() > room.width())
+        room.rheight() -= bar;  // the horizontal scroll bar takes its height
+    if (scaled.height() > room.height())
+        room.rwidth() -= bar;
+    canvas_->resize(scaled.expandedTo(room));
+}
+
+void ScaledScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateScale();
+}
