@@ -2,6 +2,7 @@
 #include "screens/screenset.h"
 #include "state/sharedrecord.h"
 #include "ui/qtplatform.h"
+#include "ui/widgets.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,7 +18,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("example.velomark_learning.CatPractice"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("example.velomark_learning.CatPractice")));
     // Fusion draws buttons in their palette colour, which the screens use for button states.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new widgets::ScalingStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 
     QtPlatform platform;
     SharedRecord record;

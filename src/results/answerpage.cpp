@@ -123,6 +123,14 @@ AnswerPage buildAnswerPage(SharedRecord& m)
     return page;
 }
 
+QString timeAllowedText(const SharedRecord& m)
+{
+    if (m.timepercent == 100)
+        return QString();
+    const int minutes = (kindParams(m.testkind).sectionsecs + 1) * m.timepercent / 100 / 60;
+    return QStringLiteral("Time allowed: %1 (%2 minutes)").arg(timeAllowanceName(m.timepercent).toLower()).arg(minutes);
+}
+
 QString answerPageHelp(const SharedRecord& m, HelpVariant variant)
 {
     const QString pb = m.parabreak;

@@ -51,6 +51,10 @@ int percentileOf(int testkind, int sectscore);
 // counters, the score and the percentile table into the record.
 AnswerPage buildAnswerPage(SharedRecord& m);
 
+// What the page says of the time allowed when it was not the standard: "Time allowed: double
+// time (60 minutes)"; nothing for standard time.
+QString timeAllowedText(const SharedRecord& m);
+
 // The page's help text, as shown at load and as shown again by "How to use this page".
 enum class HelpVariant { Load, Button };
 QString answerPageHelp(const SharedRecord& m, HelpVariant variant);

@@ -138,6 +138,12 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
     scoreBox->setFrameShape(QFrame::NoFrame);
     scoreBox->document()->setDocumentMargin(0);
     widgets::place(scoreBox, 2160, 3720, 2270, 735);
+    // Extended time, when it was allowed, right under the score.
+    timeAllowedLabel = new QLabel(canvas());
+    timeAllowedLabel->setObjectName(QStringLiteral("timeAllowedLabel"));
+    timeAllowedLabel->setTextFormat(Qt::PlainText);
+    widgets::place(timeAllowedLabel, 2160, 4470, 2270, 255);
+    timeAllowedLabel->hide();
     groupScoreLabel = new QLabel(canvas());
     groupScoreLabel->setObjectName(QStringLiteral("groupScoreLabel"));
     groupScoreLabel->setTextFormat(Qt::PlainText);
@@ -244,6 +250,9 @@ void AnswerPageScreen::load()
         groupScoreLabel->show();
     }
     widgets::setText(scoreBox, page.scoreText);
+    const QString timeAllowed = timeAllowedText(m);
+    timeAllowedLabel->setText(timeAllowed);
+    timeAllowedLabel->setVisible(!timeAllowed.isEmpty());
 }
 
 void AnswerPageScreen::showExplanation(int n)

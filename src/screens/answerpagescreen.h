@@ -38,6 +38,7 @@ public:
     QFrame* headingRule;
     QPlainTextEdit* scoreBox;  // the score text
     QLabel* groupScoreLabel;
+    QLabel* timeAllowedLabel;  // shown when the time allowed was extended
     QPushButton* downloadMoreButton;
     widgets::WrapButton* helpToggleButton;  // How to use this page / Clear Help
     QPushButton* printScreenButton;         // Print Screen

@@ -9,6 +9,7 @@
 #include "ui/widgets.h"
 
 #include <QCloseEvent>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,7 +42,8 @@ QRadioButton* option(QWidget* parent, const char* name, const char* caption, dou
 
 }  // namespace
 
-IntroductionScreen::IntroductionScreen(ScreenSet& screens) : ScaledScreen(9480, 6465), screens_(screens)
+// Designed 9480 x 6465 twips; the time allowed stands below the skill levels, to 7440.
+IntroductionScreen::IntroductionScreen(ScreenSet& screens) : ScaledScreen(9480, 7440), screens_(screens)
 {
     setObjectName(QStringLiteral("introductionScreen"));
     setWindowTitle(QStringLiteral("GMAT/GRE INTRODUCTION"));
@@ -84,6 +86,26 @@ IntroductionScreen::IntroductionScreen(ScreenSet& screens) : ScaledScreen(9480, 
     highOption = option(canvas(), "highOption", "High (>84 Percentile)", 120, 4860, 2055);
     mediumOption = option(canvas(), "mediumOption", "Medium (50-84 Percentile)", 120, 5220, 2175);
     lowOption = option(canvas(), "lowOption", "Low Scorer (<50 Percentile)", 120, 5580, 2415);
+    // The time allowed, in the style of the skill levels: standard, or extended as timed exams
+    // grant students who need it.
+    QRadioButton** timeOptions[3] = {&standardTimeOption, &timeAndAHalfOption, &doubleTimeOption};
+    static const char* const timeNames[3] = {"standardTimeOption", "timeAndAHalfOption", "doubleTimeOption"};
+    timeAllowedGroup = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray caption = timeAllowanceName(timeAllowances[i]).toLatin1();
+        QRadioButton* o = option(canvas(), timeNames[i], caption.constData(), 120, 6180 + 360 * i, 2175);
+        timeAllowedGroup->addButton(o, timeAllowances[i]);
+        *timeOptions[i] = o;
+    }
+    connect(timeAllowedGroup, &QButtonGroup::idToggled, this, [this](int percent, bool on) {
+        if (on)
+            applyTimeAllowed(percent);
+    });
+
+    // The note's last line reaches into the options' top edge: draw it over them, letting clicks
+    // through to the options.
+    skillLevelNote->raise();
+    skillLevelNote->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     introductionBox = widgets::textBox(canvas(), "introductionBox", widgets::font(QStringLiteral("MS Sans Serif"), 9.75),
                                        Qt::ScrollBarAlwaysOn);
@@ -92,9 +114,10 @@ IntroductionScreen::IntroductionScreen(ScreenSet& screens) : ScaledScreen(9480, 
     widgets::place(introductionBox, 2760, 480, 6135, 5415);
 
     // Designed tab order: Medium, High, Low, Press to Start, (labels), Instructions, How to buy,
-    // About the Test Velomark, the text, Review Prior Test.
-    QWidget* order[] = {mediumOption,   highOption,     lowOption,       startButton,          instructionsButton,
-                        howToBuyButton, velomarkButton, introductionBox, reviewPriorTestButton};
+    // About the Test Velomark, the text, Review Prior Test; the time allowed follows the levels.
+    QWidget* order[] = {mediumOption,       highOption,         lowOption,       standardTimeOption,
+                        timeAndAHalfOption, doubleTimeOption,   startButton,     instructionsButton,
+                        howToBuyButton,     velomarkButton,     introductionBox, reviewPriorTestButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -140,7 +163,14 @@ void IntroductionScreen::showText(QPushButton* highlighted, const QString& text)
 
 void IntroductionScreen::applyLevel(SkillLevel level)
 {
+    level_ = level;
     applySkillLevel(screens_.record(), level);
+}
+
+void IntroductionScreen::applyTimeAllowed(int percent)
+{
+    screens_.record().timepercent = percent;
+    applySkillLevel(screens_.record(), level_);  // the level's pace, stretched to the time allowed
 }
 
 void IntroductionScreen::showEvent(QShowEvent* event)
@@ -152,6 +182,7 @@ void IntroductionScreen::showEvent(QShowEvent* event)
     // The first control in tab order takes the focus and so becomes the level in force. This is
     // done on the first show, not on a focus event, which a window that is never activated
     // (no window manager) would not get.
+    standardTimeOption->setChecked(true);  // standard time at every start
     mediumOption->setChecked(true);  // applies Medium
     mediumOption->setFocus();
 }

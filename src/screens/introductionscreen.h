@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QButtonGroup;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -32,6 +33,10 @@ public:
     QRadioButton* highOption;
     QRadioButton* mediumOption;
     QRadioButton* lowOption;
+    QButtonGroup* timeAllowedGroup;  // ids are the time allowed in %: 100, 150, 200
+    QRadioButton* standardTimeOption;
+    QRadioButton* timeAndAHalfOption;
+    QRadioButton* doubleTimeOption;
     QPlainTextEdit* introductionBox;
 
 protected:
@@ -41,8 +46,10 @@ protected:
 private:
     void showText(QPushButton* highlighted, const QString& text);
     void applyLevel(SkillLevel level);
+    void applyTimeAllowed(int percent);
     void pressToStart();
 
     ScreenSet& screens_;
     bool shownOnce_ = false;
+    SkillLevel level_{1};  // the level in force (Medium until one is chosen)
 };

@@ -49,8 +49,9 @@ struct SharedRecord {
     // --- Section parameters (applying a skill level) ------------------------------------
     QString sectname;                           // section name, e.g. "GRE-Verbal"
     int qcount = 0;                             // questions in the section
+    int timepercent = 100;                      // time allowed, % of standard: 100, 150 or 200
     int sectionsecs = 0;                        // section length in seconds minus one
-    Table<int, bounds::pace> paceschedule{};    // entry k: elapsed seconds by which question k should be done
+    Table<double, bounds::pace> paceschedule{};  // entry k: elapsed seconds by which question k should be done
     Table<double, bounds::steps> stepweight{};  // entry k: how far ability moves when position k is reached
 
     // --- Runner state ----------------------------------------------------------------------

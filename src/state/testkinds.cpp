@@ -86,11 +86,14 @@ void writeRuns(SharedRecord& m, const Run (&runs)[N])
 
 void writeKind(SharedRecord& m, const KindParams& k, SkillLevel level)
 {
+    // Extended time stretches the section and every step of the pace alike, so that the pace,
+    // the time ratios and the "more than double" rule keep their meaning.
+    const double stretch = m.timepercent / 100.0;
     const auto sched = k.schedule[static_cast<int>(level)];
-    std::copy(sched.begin(), sched.end(), m.paceschedule.begin());
+    std::transform(sched.begin(), sched.end(), m.paceschedule.begin(), [stretch](int s) { return s * stretch; });
     m.qcount = k.qcount;
     m.bankoffset = k.qcount;
-    m.sectionsecs = k.sectionsecs;
+    m.sectionsecs = (k.sectionsecs + 1) * m.timepercent / 100 - 1;
     m.sectname = QString::fromLatin1(k.sectname[static_cast<int>(level)]);
 }
 
@@ -111,6 +114,15 @@ void applySkillLevel(SharedRecord& m, SkillLevel level)
     m.qnum = 1;
     if (m.testkind >= 1 && m.testkind <= 4)
         writeKind(m, kinds[m.testkind], level);
+}
+
+QString timeAllowanceName(int timepercent)
+{
+    switch (timepercent) {
+    case 150: return QStringLiteral("Time and a half");
+    case 200: return QStringLiteral("Double time");
+    default: return QStringLiteral("Standard time");
+    }
 }
 
 void fillStepWeights(SharedRecord& m)

@@ -28,5 +28,9 @@ const KindParams& kindParams(int testkind);
 // applied is the one in force.
 void applySkillLevel(SharedRecord& m, SkillLevel level);
 
+// The times a student may be allowed: the standard, time and a half, double time.
+inline constexpr int timeAllowances[3] = {100, 150, 200};
+QString timeAllowanceName(int timepercent);  // "Standard time", "Time and a half", "Double time"
+
 // Fills the step weights by test kind (and the free-test table when showbuy is set).
 void fillStepWeights(SharedRecord& m);

@@ -95,6 +95,25 @@ QFont scaledFont(const QFont& designed, double f)
     return scaled;
 }
 
+namespace {
+const char fittedProperty[] = "fitsItsText";
+
+// The size the widget's text needs: a wrapping label grows downwards, anything else to the right.
+QSize textSize(const QWidget* w)
+{
+    if (const auto* lb = qobject_cast<const QLabel*>(w); lb && lb->wordWrap())
+        return {w->width(), lb->heightForWidth(lb->width())};
+    return {w->sizeHint().width(), w->height()};
+}
+
+void growToText(QWidget* w)
+{
+    const QSize needed = textSize(w);
+    if (needed.height() > w->height() || needed.width() > w->width())
+        w->resize(w->size().expandedTo(needed));
+}
+}  // namespace
+
 void place(QWidget* w, double left, double top, double width, double height)
 {
     const QRectF t(left, top, width, height);
@@ -136,6 +155,11 @@ void rescale(QWidget* canvas, double f)
         if (t.isValid())
             applyPlace(w, t.toRectF(), f);
     }
+    // A text that fitted at the designed size may need a pixel or a line more at another: grow the
+    // box on screen, leaving its designed place as it is.
+    for (QWidget* w : all)
+        if (w->property(fittedProperty).toBool())
+            growToText(w);
 }
 
 void setFace(QAbstractButton* b, quint32 value)
@@ -209,17 +233,14 @@ QPlainTextEdit* textBox(QWidget* parent, const char* name, const QFont& font, Qt
 void fitText(QWidget* w)
 {
     // The growth is kept in twips of the designed size, so that it scales with the screen.
+    w->setProperty(fittedProperty, true);
     const double f = scaleOf(w);
     const QRectF t = designedPlace(w);
-    if (const auto* lb = qobject_cast<QLabel*>(w); lb && lb->wordWrap()) {
-        const int h = lb->heightForWidth(lb->width());
-        if (h > lb->height())
-            place(w, t.x(), t.y(), t.width(), std::ceil(twips::fromPx(h) / f));
-        return;
-    }
-    const int needed = w->sizeHint().width();
-    if (needed > w->width())
-        place(w, t.x(), t.y(), std::ceil(twips::fromPx(needed) / f), t.height());
+    const QSize needed = textSize(w);
+    if (needed.height() > w->height())
+        place(w, t.x(), t.y(), t.width(), std::ceil(twips::fromPx(needed.height()) / f));
+    else if (needed.width() > w->width())
+        place(w, t.x(), t.y(), std::ceil(twips::fromPx(needed.width()) / f), t.height());
 }
 
 void showMaximised(QWidget* w)
@@ -245,6 +266,24 @@ void Shape::paintEvent(QPaintEvent*)
     p.setBrush(color(fill_));
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     circle_ ? p.drawEllipse(r) : p.drawRect(r);
+}
+
+int ScalingStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    const int base = QProxyStyle::pixelMetric(metric, option, widget);
+    switch (metric) {
+    case PM_ExclusiveIndicatorWidth:
+    case PM_ExclusiveIndicatorHeight:
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+    case PM_RadioButtonLabelSpacing:
+    case PM_CheckBoxLabelSpacing:
+    case PM_ScrollBarExtent:
+    case PM_ScrollBarSliderMin:
+        return widget ? static_cast<int>(std::lround(base * scaleOf(widget))) : base;
+    default:
+        return base;
+    }
 }
 
 void WrapButton::paintEvent(QPaintEvent*)

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QString>
 
@@ -88,6 +89,14 @@ protected:
 private:
     bool circle_;
     quint32 fill_;
+};
+
+// The application's style, with the parts a style draws at a fixed size (the circles of options,
+// check boxes, the scroll bars of text boxes) grown with the factor of the screen they are on.
+class ScalingStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
 };
 
 // A button whose caption wraps onto several lines when it is narrower than its text.

@@ -6,10 +6,11 @@
 
 namespace {
 
-SharedRecord section()
+SharedRecord section(int timepercent = 100)
 {
     SharedRecord m;
     m.testkind = 3;
+    m.timepercent = timepercent;
     fillStepWeights(m);
     applySkillLevel(m, SkillLevel::Medium);
     m.running = 1;
@@ -93,17 +94,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("minutes");
         QTest::addColumn<int>("rest");
         QTest::addColumn<double>("ratio");
-        QTest::newRow("37 s") << 37.9 << 37 << 0 << 37 << 0.7;
-        QTest::newRow("50 s") << 50.0 << 50 << 0 << 50 << 1.0;
-        QTest::newRow("70 s") << 70.2 << 70 << 1 << 10 << 1.4;
-        QTest::newRow("100 s") << 100.0 << 100 << 1 << 40 << 2.0;
-        QTest::newRow("125 s") << 125.5 << 125 << 2 << 5 << 2.5;
+        QTest::addColumn<int>("timepercent");
+        QTest::newRow("37 s") << 37.9 << 37 << 0 << 37 << 0.7 << 100;
+        QTest::newRow("50 s") << 50.0 << 50 << 0 << 50 << 1.0 << 100;
+        QTest::newRow("70 s") << 70.2 << 70 << 1 << 10 << 1.4 << 100;
+        QTest::newRow("100 s") << 100.0 << 100 << 1 << 40 << 2.0 << 100;
+        // Extended time stretches the allotment: 75 s for question 1 at time and a half, 100 s at double.
+        QTest::newRow("75 s, time and a half") << 75.0 << 75 << 1 << 15 << 1.0 << 150;
+        QTest::newRow("158 s, time and a half") << 158.0 << 158 << 2 << 38 << 2.1 << 150;
+        QTest::newRow("100 s, double time") << 100.0 << 100 << 1 << 40 << 1.0 << 200;
+        QTest::newRow("125 s") << 125.5 << 125 << 2 << 5 << 2.5 << 100;
     }
     void timeAndRatio()
     {
         QFETCH(double, elapsed);
         QFETCH(double, ratio);
-        SharedRecord m = section();
+        QFETCH(int, timepercent);
+        SharedRecord m = section(timepercent);
         answer(m, true, elapsed);
         QTEST(*m.qseconds[1], "seconds");
         QTEST(*m.tminutes[1], "minutes");

@@ -1,4 +1,5 @@
 #include "fakes/fakeplatform.h"
+#include "screens/answerpagescreen.h"
 #include "screens/introductionscreen.h"
 #include "screens/screenset.h"
 #include "screens/splashscreen.h"
@@ -110,7 +111,7 @@ private Q_SLOTS:
         QVERIFY(f->howToBuyButton->isHidden());
         QVERIFY(f->mediumOption->isChecked());
         QCOMPARE(p.record.sectname, QStringLiteral("GRE-Verbal"));
-        QCOMPARE(p.record.paceschedule[5], 245);  // Medium in force
+        QCOMPARE(p.record.paceschedule[5], 245.0);  // Medium in force
         QCOMPARE(p.record.parabreak, crlf2);
         QCOMPARE(p.record.stepweight[2], 1.8);
         QCOMPARE(p.record.screenwidth, p.platform.screenWidth);
@@ -138,18 +139,54 @@ private Q_SLOTS:
         QVERIFY(widgets::text(f->introductionBox).contains(QStringLiteral("VERBAL HELP")));
     }
 
+    // Extended time: standard at every start; the choice stretches the level in force, before or
+    // after it is chosen, and the answer page says which time was allowed.
+    void timeAllowed()
+    {
+        Program p;
+        p.screens.endSplash();
+        IntroductionScreen* f = p.screens.introduction();
+        QVERIFY(f->standardTimeOption->isChecked());
+        QCOMPARE(f->doubleTimeOption->text(), QStringLiteral("Double time"));
+        clickOption(f->doubleTimeOption);
+        QVERIFY(f->doubleTimeOption->isChecked() && f->mediumOption->isChecked());  // two separate choices
+        QCOMPARE(p.record.sectionsecs, 3599);
+        QCOMPARE(p.record.paceschedule[1], 100.0);
+        clickOption(f->highOption);
+        QCOMPARE(p.record.paceschedule[12], 1320.0);
+        clickOption(f->timeAndAHalfOption);
+        QCOMPARE(p.record.sectionsecs, 2699);
+        QCOMPARE(p.record.paceschedule[12], 990.0);
+        clickOption(f->doubleTimeOption);
+        f->startButton->click();
+        QCOMPARE(p.screens.testScreen()->timeLeftLabel->text(), QStringLiteral(" 59: 00"));
+        p.platform.answers = {msgbox::Yes};
+        p.screens.testScreen()->endSectionButton->click();
+        QLabel* said = p.screens.answerPage()->timeAllowedLabel;
+        QVERIFY(said->isVisible());
+        QCOMPARE(said->text(), QStringLiteral("Time allowed: double time (60 minutes)"));
+
+        Program standard;
+        standard.screens.endSplash();
+        QCOMPARE(standard.record.sectionsecs, 1799);
+        standard.screens.introduction()->startButton->click();
+        standard.platform.answers = {msgbox::Yes};
+        standard.screens.testScreen()->endSectionButton->click();
+        QVERIFY(!standard.screens.answerPage()->timeAllowedLabel->isVisible());
+    }
+
     void lastLevelChosenRunsTheSection()
     {
         Program p;
         p.screens.endSplash();
         IntroductionScreen* f = p.screens.introduction();
         clickOption(f->highOption);
-        QCOMPARE(p.record.paceschedule[12], 660);
+        QCOMPARE(p.record.paceschedule[12], 660.0);
         clickOption(f->lowOption);
         QVERIFY(f->lowOption->isChecked());
         f->startButton->click();
-        QCOMPARE(p.record.paceschedule[1], 45);
-        QCOMPARE(p.record.paceschedule[12], 625);
+        QCOMPARE(p.record.paceschedule[1], 45.0);
+        QCOMPARE(p.record.paceschedule[12], 625.0);
         QCOMPARE(p.record.running, 1);
         QVERIFY(!f->isVisible());
         QVERIFY(p.screens.testScreen() && p.screens.testScreen()->isVisible());

@@ -1,3 +1,4 @@
+#include "runner/sectionclock.h"
 #include "state/sharedrecord.h"
 #include "state/testkinds.h"
 
@@ -15,22 +16,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("qcount");
         QTest::addColumn<int>("sectionsecs");
         QTest::addColumn<QString>("sectname");
-        QTest::addColumn<int>("entry1");
-        QTest::addColumn<int>("entry12");
+        QTest::addColumn<double>("entry1");
+        QTest::addColumn<double>("entry12");
 
-        QTest::newRow("GRE Verbal low") << 3 << SkillLevel::Low << 30 << 1799 << "GRE-Verbal" << 45 << 625;
-        QTest::newRow("GRE Verbal medium") << 3 << SkillLevel::Medium << 30 << 1799 << "GRE-Verbal" << 50 << 625;
-        QTest::newRow("GRE Verbal high") << 3 << SkillLevel::High << 30 << 1799 << "GRE-Verbal" << 50 << 660;
-        QTest::newRow("GMAT Quant low") << 0 << SkillLevel::Low << 37 << 4499 << "Quantitative" << 155 << 1755;
-        QTest::newRow("GMAT Quant high") << 0 << SkillLevel::High << 37 << 4499 << "Quantitative" << 155 << 1755;
-        QTest::newRow("GMAT Verbal low") << 1 << SkillLevel::Low << 41 << 4499 << "Verbal" << 140 << 1590;
-        QTest::newRow("GMAT Verbal medium") << 1 << SkillLevel::Medium << 41 << 4499 << "Verbal" << 140 << 1590;
-        QTest::newRow("GMAT Verbal high") << 1 << SkillLevel::High << 41 << 4499 << "Verbal" << 135 << 1485;
-        QTest::newRow("GRE Math low") << 2 << SkillLevel::Low << 28 << 2699 << "GRE-Quantitative" << 105 << 1245;
-        QTest::newRow("GRE Math medium") << 2 << SkillLevel::Medium << 28 << 2699 << "GRE-Math" << 110 << 1285;
-        QTest::newRow("GRE Math high") << 2 << SkillLevel::High << 28 << 2699 << "GRE-Quantitative" << 100 << 1230;
-        QTest::newRow("GRE Analytical low") << 4 << SkillLevel::Low << 35 << 3599 << "GRE-Analytical" << 115 << 1340;
-        QTest::newRow("GRE Analytical high") << 4 << SkillLevel::High << 35 << 3599 << "GRE-Analytical" << 100 << 1270;
+        QTest::newRow("GRE Verbal low") << 3 << SkillLevel::Low << 30 << 1799 << "GRE-Verbal" << 45.0 << 625.0;
+        QTest::newRow("GRE Verbal medium") << 3 << SkillLevel::Medium << 30 << 1799 << "GRE-Verbal" << 50.0 << 625.0;
+        QTest::newRow("GRE Verbal high") << 3 << SkillLevel::High << 30 << 1799 << "GRE-Verbal" << 50.0 << 660.0;
+        QTest::newRow("GMAT Quant low") << 0 << SkillLevel::Low << 37 << 4499 << "Quantitative" << 155.0 << 1755.0;
+        QTest::newRow("GMAT Quant high") << 0 << SkillLevel::High << 37 << 4499 << "Quantitative" << 155.0 << 1755.0;
+        QTest::newRow("GMAT Verbal low") << 1 << SkillLevel::Low << 41 << 4499 << "Verbal" << 140.0 << 1590.0;
+        QTest::newRow("GMAT Verbal medium") << 1 << SkillLevel::Medium << 41 << 4499 << "Verbal" << 140.0 << 1590.0;
+        QTest::newRow("GMAT Verbal high") << 1 << SkillLevel::High << 41 << 4499 << "Verbal" << 135.0 << 1485.0;
+        QTest::newRow("GRE Math low") << 2 << SkillLevel::Low << 28 << 2699 << "GRE-Quantitative" << 105.0 << 1245.0;
+        QTest::newRow("GRE Math medium") << 2 << SkillLevel::Medium << 28 << 2699 << "GRE-Math" << 110.0 << 1285.0;
+        QTest::newRow("GRE Math high") << 2 << SkillLevel::High << 28 << 2699 << "GRE-Quantitative" << 100.0 << 1230.0;
+        QTest::newRow("GRE Analytical low") << 4 << SkillLevel::Low << 35 << 3599 << "GRE-Analytical" << 115.0 << 1340.0;
+        QTest::newRow("GRE Analytical high") << 4 << SkillLevel::High << 35 << 3599 << "GRE-Analytical" << 100.0 << 1270.0;
     }
     void applyLevel()
     {
@@ -50,10 +51,37 @@ private Q_SLOTS:
         QCOMPARE(m.pacenum, 1);
         // Every schedule starts at 0, rises strictly up to the question count and ends at the
         // section length, so the pace and the time ratio never divide by zero.
-        QCOMPARE(m.paceschedule[0], 0);
+        QCOMPARE(m.paceschedule[0], 0.0);
         for (int k = 1; k <= m.qcount; ++k)
             QVERIFY2(m.paceschedule[k] > m.paceschedule[k - 1], qPrintable(QString::number(k)));
-        QCOMPARE(m.paceschedule[m.qcount], m.sectionsecs + 1);
+        QCOMPARE(m.paceschedule[m.qcount], m.sectionsecs + 1.0);
+    }
+
+    // Extended time stretches the section and every pace step alike.
+    void extendedTime_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("sectionsecs");
+        QTest::addColumn<double>("entry1");
+        QTest::addColumn<double>("entry12");
+        QTest::addColumn<QString>("startCaption");
+        QTest::newRow("standard") << 100 << 1799 << 50.0 << 625.0 << " 29: 00";
+        QTest::newRow("time and a half") << 150 << 2699 << 75.0 << 937.5 << " 44: 00";
+        QTest::newRow("double") << 200 << 3599 << 100.0 << 1250.0 << " 59: 00";
+    }
+    void extendedTime()
+    {
+        QFETCH(int, percent);
+        SharedRecord m;
+        m.testkind = 3;
+        m.timepercent = percent;
+        applySkillLevel(m, SkillLevel::Medium);
+        QTEST(m.sectionsecs, "sectionsecs");
+        QTEST(m.paceschedule[1], "entry1");
+        QTEST(m.paceschedule[12], "entry12");
+        QCOMPARE(m.paceschedule[30], m.sectionsecs + 1.0);
+        m.running = 1;
+        QTEST(runningTick(m, 1000).timeLeft, "startCaption");
     }
 
     void lastLevelAppliedWins()
