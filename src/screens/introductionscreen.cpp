@@ -42,8 +42,8 @@ QRadioButton* option(QWidget* parent, const char* name, const char* caption, dou
 
 }  // namespace
 
-// Designed 9480 x 6465 twips; the time allowed stands below the skill levels, to 7440.
-IntroductionScreen::IntroductionScreen(ScreenSet& screens) : ScaledScreen(9480, 7440), screens_(screens)
+IntroductionScreen::IntroductionScreen(ScreenSet& screens)
+    : ScaledScreen(designedWidth, designedHeight), screens_(screens)
 {
     setObjectName(QStringLiteral("introductionScreen"));
     setWindowTitle(QStringLiteral("GMAT/GRE INTRODUCTION"));

@@ -19,6 +19,9 @@ class IntroductionScreen : public ScaledScreen {
 public:
     explicit IntroductionScreen(ScreenSet& screens);
 
+    // Designed 9480 x 6465 twips; the time allowed stands below the skill levels, to 7440.
+    static constexpr double designedWidth = 9480, designedHeight = 7440;
+
     // The introduction's Load: its texts and buttons by test kind. The screen stays hidden until
     // the splash ends.
     void load();

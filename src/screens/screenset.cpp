@@ -8,8 +8,11 @@
 #include "state/startup.h"
 #include "testscreen.h"
 #include "ui/platform.h"
+#include "ui/twips.h"
 #include "ui/widgets.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 ScreenSet::ScreenSet(SharedRecord& record, Platform& platform, BuildConfig config)
@@ -51,6 +54,13 @@ IntroductionScreen* ScreenSet::introduction()
         introduction_->load();
     }
     return introduction_.get();
+}
+
+double ScreenSet::screenFactor() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSizeF designed(twips::toPx(IntroductionScreen::designedWidth), twips::toPx(IntroductionScreen::designedHeight));
+    return scaleFactor(zoom_.zoom(), designed, screen ? QSizeF(screen->availableGeometry().size()) : designed);
 }
 
 void ScreenSet::loadSplash()

@@ -45,6 +45,8 @@ public:
     Platform& platform() { return platform_; }
     const BuildConfig& config() const { return config_; }
     ZoomSetting& zoom() { return zoom_; }
+    // The factor the screens are drawn at on the primary screen: the splash's.
+    double screenFactor() const;
 
     IntroductionScreen* introduction();  // built on first use
     SplashScreen* splash() const { return splash_; }

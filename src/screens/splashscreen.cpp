@@ -50,7 +50,7 @@ protected:
         p.setPen(QPen(widgets::color(0x000000C0), 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(dial.center(), dial.center() + QPointF(0, -d * 0.32));
         p.drawLine(dial.center(), dial.center() + QPointF(d * 0.25, d * 0.12));
-        p.setFont(widgets::font(QStringLiteral("Arial"), 20, true));
+        p.setFont(widgets::scaledFont(widgets::font(QStringLiteral("Arial"), 20, true), widgets::scaleOf(this)));
         p.setPen(widgets::color(0x00800000));
         p.drawText(QRect(d + 18, 0, width() - d - 18, height()), Qt::AlignVCenter | Qt::AlignLeft,
                    QStringLiteral("Velomark Learning"));
@@ -62,13 +62,13 @@ protected:
 SplashScreen::SplashScreen(ScreenSet& screens) : QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint), screens_(screens)
 {
     setObjectName(QStringLiteral("splashScreen"));
+    resize(twips::toPx(8940), twips::toPx(5070));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     widgets::setBack(this, widgets::white);
     widgets::setFore(this, 0x000000FF);
-    setFont(widgets::font(QStringLiteral("MS Sans Serif"), 9.75));
-    resize(twips::toPx(8940), twips::toPx(5070));
+    widgets::setFont(this, widgets::font(QStringLiteral("MS Sans Serif"), 9.75));
 
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
@@ -85,7 +85,7 @@ void SplashScreen::buildControls()
     titleLabel =
         label(this, "titleLabel", QStringLiteral("GMAT/GRE CAT (Computer-Adaptive Test)"), 120, 1320, 8775, 615, true);
     titleLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    titleLabel->setFont(widgets::font(QStringLiteral("Arial"), 17.25));
+    widgets::setFont(titleLabel, widgets::font(QStringLiteral("Arial"), 17.25));
     widgets::setFore(titleLabel, 0x00800000);
 
     static const struct {
@@ -104,7 +104,7 @@ void SplashScreen::buildControls()
         widgets::place(b, buttons[i].left, buttons[i].top, buttons[i].width, 495);
         widgets::setFace(b, 0x00C0E0FF);
         widgets::setFore(b, 0x00000000);
-        b->setFont(widgets::font(QStringLiteral("MS Sans Serif"), 8.25, i == 0));
+        widgets::setFont(b, widgets::font(QStringLiteral("MS Sans Serif"), 8.25, i == 0));
         b->hide();
         b->installEventFilter(this);
         testButtons[i] = b;
@@ -118,19 +118,19 @@ void SplashScreen::buildControls()
     pressAnyKeyLabel =
         label(this, "pressAnyKeyLabel", QStringLiteral("Press any key to continue"), 3120, 2520, 2535, 255);
     platformLabel = label(this, "platformLabel", QStringLiteral("Windows 95/98/2000/NT"), 120, 3600, 4000, 255);
-    platformLabel->setFont(widgets::font(QStringLiteral("Arial"), 8.25));
+    widgets::setFont(platformLabel, widgets::font(QStringLiteral("Arial"), 8.25));
     freeTestLabel = label(this, "freeTestLabel", QStringLiteral("Free GMAT/GRE* test with Test Velomark built-in"), 120,
                           3840, 3375, 255);
     trademarkLabel = label(this, "trademarkLabel",
                            QStringLiteral("*GMAT is a registered trademark of GMAC, GRE of ETS"), 120, 4080, 6015, 255);
-    trademarkLabel->setFont(widgets::font(QStringLiteral("Arial"), 8.25));
+    widgets::setFont(trademarkLabel, widgets::font(QStringLiteral("Arial"), 8.25));
     licenceNotice =
         label(this, "licenceNotice",
               QStringLiteral("These practice tests, their questions and the Test Velomark are the property of "
                              "Velomark Learning. They are licensed for your personal practice only; copying, "
                              "resale or redistribution is not permitted."),
               120, 4320, 8415, 495, true);
-    licenceNotice->setFont(widgets::font(QStringLiteral("Arial"), 8.25));
+    widgets::setFont(licenceNotice, widgets::font(QStringLiteral("Arial"), 8.25));
 
     for (QWidget* w : {logo, titleLabel, pressAnyKeyLabel, platformLabel, freeTestLabel, trademarkLabel, licenceNotice})
         w->show();
@@ -143,8 +143,10 @@ void SplashScreen::buildControls()
 void SplashScreen::load()
 {
     const SharedRecord& m = screens_.record();
-    if (m.testnumber > 1)
-        resize(width(), twips::toPx(2970));  // later tests: logo, title and prompt only
+    // The splash grows with its screen, as the screens after it do.
+    widgets::rescale(this, screens_.screenFactor());
+    // Later tests show the logo, the title and the prompt only.
+    widgets::place(this, 0, 0, 8940, m.testnumber > 1 ? 2970 : 5070);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     loadedAt_ = screens_.platform().now();

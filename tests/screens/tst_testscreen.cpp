@@ -348,16 +348,28 @@ private Q_SLOTS:
 
     // Every stem and choice of the bank shows whole in its box, on a narrow and a wide screen,
     // without the student having to scroll a small box.
+    // And at the factor that fits the test screen to the windows students have.
     void everyQuestionFitsItsBoxes_data()
     {
         QTest::addColumn<double>("width");
-        QTest::newRow("narrow, 640 pixels") << 9600.0;
-        QTest::newRow("wide") << 19200.0;
+        QTest::addColumn<QSize>("fittedTo");
+        QTest::newRow("narrow, 640 pixels") << 9600.0 << QSize();
+        QTest::newRow("wide") << 19200.0 << QSize();
+        QTest::newRow("fitted to 800 x 600") << 12000.0 << QSize(800, 600);
+        QTest::newRow("fitted to 1280 x 1024") << 19200.0 << QSize(1280, 1024);
+        QTest::newRow("fitted to 1920 x 1080") << 28800.0 << QSize(1920, 1080);
+        QTest::newRow("fitted to 3840 x 2160") << 57600.0 << QSize(3840, 2160);
     }
     void everyQuestionFitsItsBoxes()
     {
         QFETCH(double, width);
+        QFETCH(QSize, fittedTo);
         Section s(width);
+        if (fittedTo.isValid()) {
+            s.screens.zoom().choose(Zoom{});
+            s.f->resize(fittedTo);
+            QVERIFY(s.f->factor() > 1.2);
+        }
         QStringList overflowing;
         for (int tier = 0; tier < 3; ++tier) {
             for (int q = 1; q <= 30; ++q) {
