@@ -142,7 +142,9 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
     timeAllowedLabel = new QLabel(canvas());
     timeAllowedLabel->setObjectName(QStringLiteral("timeAllowedLabel"));
     timeAllowedLabel->setTextFormat(Qt::PlainText);
-    widgets::place(timeAllowedLabel, 2160, 4470, 2270, 255);
+    timeAllowedLabel->setWordWrap(true);
+    timeAllowedLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    widgets::place(timeAllowedLabel, 2160, 4470, 2270, 420);
     timeAllowedLabel->hide();
     groupScoreLabel = new QLabel(canvas());
     groupScoreLabel->setObjectName(QStringLiteral("groupScoreLabel"));
@@ -253,6 +255,7 @@ void AnswerPageScreen::load()
     const QString timeAllowed = timeAllowedText(m);
     timeAllowedLabel->setText(timeAllowed);
     timeAllowedLabel->setVisible(!timeAllowed.isEmpty());
+    widgets::fitText(timeAllowedLabel);
 }
 
 void AnswerPageScreen::showExplanation(int n)

@@ -7,6 +7,9 @@ usage:
       answers the first question; ends by pressing Quit and Yes.
   atspi_check.py box-text PID TITLE
       Prints the texts of the open message box with this title (fails if there is none).
+  atspi_check.py label PID WINDOW DESCRIPTION
+      Prints the text of the shown label of that window whose description starts with
+      DESCRIPTION (fails unless there is exactly one).
 """
 import json
 import re
@@ -198,12 +201,25 @@ def box_text(pid, title):
             print(node.name)
 
 
+def label_text(pid, title, description):
+    app = find_app(pid)
+    win = poll(f"the {title!r} window", lambda: window(app, title), timeout=5)
+    labels = poll(f"a label described as {description!r}",
+                  lambda: [n for n in find(win, role=pyatspi.ROLE_LABEL) if n.description.startswith(description)],
+                  timeout=5)
+    if len(labels) != 1:
+        raise Failure(f"{len(labels)} labels are described as {description!r}")
+    print(labels[0].name)
+
+
 def main():
     try:
         if len(sys.argv) == 4 and sys.argv[1] == "test-screen":
             test_screen(int(sys.argv[2]), sys.argv[3])
         elif len(sys.argv) == 4 and sys.argv[1] == "box-text":
             box_text(int(sys.argv[2]), sys.argv[3])
+        elif len(sys.argv) == 5 and sys.argv[1] == "label":
+            label_text(int(sys.argv[2]), sys.argv[3], sys.argv[4])
         else:
             sys.exit(__doc__)
     except Failure as e:

@@ -1,7 +1,8 @@
 # Shared steps of the end-to-end tests, sourced by session.sh, timeout.sh and atspi.sh: a private
 # X server, a temporary home, the program, and xdotool/ImageMagick steps that wait for what they
-# expect instead of sleeping. Screens are designed in twips, 15 to a pixel; the program's windows
-# open maximised at 0,0 (no window manager), so window and screen pixels coincide.
+# expect instead of sleeping. Screens are designed in twips, 15 to a pixel, and drawn at a factor
+# (E2E_SCALE, in thousandths): 1000 at --zoom 100, the fit factor at --zoom fit. The program's
+# windows open maximised at 0,0 (no window manager), so window and screen pixels coincide.
 # shellcheck disable=SC2034,SC2154  # the titles and window ids are shared with the scripts
 
 set -uo pipefail
@@ -9,6 +10,9 @@ set -uo pipefail
 E2E_PIDS=()
 E2E_PROGRAM_PID=""
 E2E_KEEP=${E2E_KEEP:-0}  # 1 keeps the temporary folder (home, logs, saved test) for a look
+E2E_SCREEN=${E2E_SCREEN:-1280x1024}  # the X server's screen
+E2E_ZOOM=${E2E_ZOOM:-100}            # the program's --zoom: 100 draws every screen as designed
+E2E_SCALE=1000
 
 e2e_fail()
 {
@@ -95,7 +99,7 @@ e2e_start_x()
         n=$((200 + RANDOM % 700))
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         : >"$fdfile"
-        Xvfb ":$n" -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
+        Xvfb ":$n" -displayfd 3 -screen 0 "${E2E_SCREEN}x24" -dpi 96 -nolisten tcp -noreset 3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
         pid=$!
         e2e_poll 20 e2e_x_settled "$fdfile" "$pid"
         if grep -q '^[0-9][0-9]*$' "$fdfile" && xwininfo -display ":$n" -root >/dev/null 2>&1; then
@@ -113,10 +117,12 @@ e2e_start_x()
 # The server has either named its display or given up.
 e2e_x_settled() { grep -q '^[0-9][0-9]*$' "$1" || ! kill -0 "$2" 2>/dev/null; }
 
-# Starts the program; arguments are extra NAME=VALUE settings for the program only.
+# Starts the program at E2E_ZOOM; arguments are extra NAME=VALUE settings for the program only.
 e2e_start_program()
 {
-    env "$@" "$E2E_PROGRAM" >>"$E2E_TMP/program.log" 2>&1 &
+    local zoom=(--zoom "$E2E_ZOOM")
+    [ "${E2E_ZOOM_DEFAULT:-0}" = 1 ] && zoom=()  # as the program starts with nothing said
+    env "$@" "$E2E_PROGRAM" "${zoom[@]}" >>"$E2E_TMP/program.log" 2>&1 &
     E2E_PROGRAM_PID=$!
     E2E_PIDS+=($!)
 }
@@ -202,8 +208,29 @@ e2e_answer_yes()
     e2e_wait_gone "$id" "the \"$title\" box"
 }
 
-# Pixel rectangle of a control designed in twips (edges converted, as the program does).
-e2e_px() { echo $((($1 + 7) / 15)); }
+# Pixels of a place designed in twips, at the screen's factor (edges converted, as the program
+# does: to designed pixels, then scaled); e2e_s scales a length in designed pixels.
+e2e_px() { echo $(((($1 + 7) / 15 * E2E_SCALE + 500) / 1000)); }
+e2e_s() { echo $((($1 * E2E_SCALE + 500) / 1000)); }
+
+# Sets E2E_SCALE for the window ID of a screen designed WIDTH x HEIGHT twips: the zoom's percent,
+# or at fit the largest factor at which the design fits the window, never below 1.
+e2e_use_screen()
+{
+    local id=$1 w=$(($2 / 15)) h=$(($3 / 15)) geometry ww wh
+    if [ "$E2E_ZOOM" != fit ]; then
+        E2E_SCALE=$((E2E_ZOOM * 10))
+        return
+    fi
+    geometry=$(xdotool getwindowgeometry "$id" 2>/dev/null | awk '/Geometry/ { print $2 }')
+    ww=${geometry%x*} wh=${geometry#*x}
+    [ -n "$ww" ] && [ -n "$wh" ] || e2e_fail "no geometry for window $id"
+    E2E_SCALE=$((ww * 1000 / w))
+    [ $((wh * 1000 / h)) -lt "$E2E_SCALE" ] && E2E_SCALE=$((wh * 1000 / h))
+    [ "$E2E_SCALE" -ge 1000 ] || E2E_SCALE=1000
+}
+# The designed sizes, in twips, of the screens the steps below use.
+readonly INTRO_DESIGN="9480 7440" TEST_DESIGN="9480 6765" PAGE_DESIGN="10830 7500"
 
 e2e_click_twips()
 {
@@ -250,11 +277,11 @@ circle_top() { echo $((2900 + 600 * ($1 - 1))); }
 chosen_circles()
 {
     local x top1 top5 c centres=""
-    x=$(($(e2e_px "$(circle_left "$1")") + 6))
+    x=$(($(e2e_px "$(circle_left "$1")") + $(e2e_s 6)))
     top1=$(e2e_px "$(circle_top 1)")
     top5=$(e2e_px "$(circle_top 5)")
-    for c in 1 2 3 4 5; do centres+="$(($(e2e_px "$(circle_top "$c")") - top1 + 7)) "; done
-    import -window root -crop "2x$((top5 - top1 + 9))+$x+$top1" -depth 8 txt:- 2>/dev/null |
+    for c in 1 2 3 4 5; do centres+="$(($(e2e_px "$(circle_top "$c")") - top1 + $(e2e_s 8))) "; done
+    import -window root -crop "2x$((top5 - top1 + $(e2e_s 17)))+$x+$top1" -depth 8 txt:- 2>/dev/null |
         awk -F'[(,): ]+' -v centres="$centres" '
             BEGIN { n = split(centres, at, " "); for (c = 1; c <= n; c++) row[at[c]] = c }
             NR > 1 && ($2 in row) { sum[row[$2]] += $3; count[row[$2]]++ }
@@ -267,11 +294,11 @@ circle_checked() { [ "$(chosen_circles "$1")" = "$2" ]; }
 next_armed()
 {
     local r g b
-    read -r r g b < <(e2e_mean_rgb $(($(e2e_px 2380) + 4)) $(($(e2e_px 6120) + 4)) 8 12)
+    read -r r g b < <(e2e_mean_rgb $(($(e2e_px 2380) + $(e2e_s 4))) $(($(e2e_px 6120) + $(e2e_s 4))) "$(e2e_s 8)" "$(e2e_s 12)")
     [ -n "$b" ] && [ $(((r + g) / 2 - b)) -gt 30 ]
 }
 
-questnum_hash() { e2e_region_hash "$(e2e_px 6240)" "$(e2e_px 120)" 137 17; }
+questnum_hash() { e2e_region_hash "$(e2e_px 6240)" "$(e2e_px 120)" "$(e2e_s 137)" "$(e2e_s 17)"; }
 questnum_changed() { [ "$(questnum_hash)" != "$1" ]; }
 
 letters=(a b c d e)
@@ -299,11 +326,14 @@ answer_question()
     e2e_poll 5 circle_unchecked_all "$((pos + 1))" || e2e_fail "question $((pos + 1)) starts with a circle chosen"
 }
 
+# A circle's outline is drawn where its place is (at any factor the outline stays thin, so the
+# darkest pixel of the place tells, not the mean).
 circle_drawn()
 {
-    local r g b
-    read -r r g b < <(e2e_mean_rgb "$(e2e_px "$1")" "$(e2e_px "$2")" 17 17)
-    [ -n "$r" ] && [ "$r" -lt 250 ] && [ "$r" -gt 100 ]
+    local darkest
+    darkest=$(import -window root -crop "$(e2e_s 17)x$(e2e_s 17)+$(e2e_px "$1")+$(e2e_px "$2")" -depth 8 txt:- 2>/dev/null |
+        awk -F'[(,)]' 'NR > 1 { if (min == "" || $3 < min) min = $3 } END { print min }')
+    [ -n "$darkest" ] && [ "$darkest" -lt 200 ]
 }
 
 circle_unchecked_all() { [ -z "$(chosen_circles "$1")" ]; }
@@ -312,14 +342,14 @@ circle_unchecked_all() { [ -z "$(chosen_circles "$1")" ]; }
 painted_intro()
 {
     local r g b
-    read -r r g b < <(e2e_mean_rgb $(($(e2e_px 240) + 6)) $(($(e2e_px 2280) + 6)) 10 10)
+    read -r r g b < <(e2e_mean_rgb $(($(e2e_px 240) + $(e2e_s 6))) $(($(e2e_px 2280) + $(e2e_s 6))) "$(e2e_s 10)" "$(e2e_s 10)")
     [ -n "$g" ] && [ "$g" -gt $((r + 30)) ] && [ "$g" -gt $((b + 30)) ]
 }
 
 painted_page()
 {
     local r g b
-    read -r r g b < <(e2e_mean_rgb $(($(e2e_px 3240) + 4)) $(($(e2e_px 6240) + 3)) 8 8)
+    read -r r g b < <(e2e_mean_rgb $(($(e2e_px 3240) + $(e2e_s 4))) $(($(e2e_px 6240) + $(e2e_s 3))) "$(e2e_s 8)" "$(e2e_s 8)")
     [ -n "$b" ] && [ "$r" -ge 150 ] && [ "$r" -le 235 ] && [ $((r - b)) -le 10 ] && [ $((b - r)) -le 10 ]
 }
 
@@ -334,6 +364,7 @@ start_to_introduction()
     e2e_key "$splash" space
     e2e_wait_window "$INTRO_TITLE" 10
     intro_win=$E2E_WIN
+    e2e_use_screen "$intro_win" $INTRO_DESIGN
     # The splash would also end by itself 5.5 s after it appeared.
     [ $(($(now_ms) - seen)) -lt 5000 ] || e2e_fail "the splash did not close on a key"
     e2e_wait_gone "$splash" "the splash" 5
@@ -350,7 +381,7 @@ save_and_quit()
 }
 
 # Both answer pages are shot with the pointer over nothing, so that no hover differs.
-pointer_aside() { xdotool mousemove 1270 1015 || e2e_fail "xdotool mousemove failed"; }
+pointer_aside() { xdotool mousemove $((${E2E_SCREEN%x*} - 10)) $((${E2E_SCREEN#*x} - 9)) || e2e_fail "xdotool mousemove failed"; }
 
 saved_exists() { [ -s "$E2E_SAVED" ]; }
 saved_stamp() { stat -c '%i %y %s' "$E2E_SAVED" 2>/dev/null; }

@@ -27,6 +27,7 @@ e2e_screenshot 02-introduction
 e2e_click_twips "$intro_win" 240 2280 1815 735  # Press to Start
 e2e_wait_window "$TEST_TITLE" 10
 test_win=$E2E_WIN
+e2e_use_screen "$test_win" $TEST_DESIGN
 e2e_wait_gone "$intro_win" "the introduction" 5
 e2e_poll 10 e2e_viewable "$test_win" || e2e_fail "the test screen is not shown"
 
@@ -52,6 +53,7 @@ e2e_answer_yes "Quit?"        # "Are you sure you want to end the test section?"
 e2e_answer_box "Explanations" # shown as the answer page loads
 e2e_wait_window "$PAGE_TITLE" 10
 page_win=$E2E_WIN
+e2e_use_screen "$page_win" $PAGE_DESIGN
 e2e_poll 10 painted_page || e2e_fail "the answer page was not drawn (no Save Test button)"
 e2e_screenshot 05-answer-page
 [ ! -e "$E2E_SAVED" ] || e2e_fail "a saved test exists before Save Test"
@@ -71,6 +73,7 @@ e2e_answer_box "Continue?"    # "Have you saved a test? ..."
 e2e_answer_box "Explanations"
 e2e_wait_window "$PAGE_TITLE" 10
 page_win=$E2E_WIN
+e2e_use_screen "$page_win" $PAGE_DESIGN
 e2e_poll 10 painted_page || e2e_fail "the reviewed answer page was not drawn"
 e2e_screenshot 06-reviewed-answer-page
 stamp=$(saved_stamp)

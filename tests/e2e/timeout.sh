@@ -18,11 +18,13 @@ if [ "${1:-}" = --inside-bus ]; then
     # The splash ends by itself within a tenth of a second of real time.
     e2e_wait_window "$INTRO_TITLE" 20
     intro_win=$E2E_WIN
+    e2e_use_screen "$intro_win" $INTRO_DESIGN
     e2e_poll 10 painted_intro || e2e_fail "the introduction was not drawn"
     e2e_click_twips "$intro_win" 240 2280 1815 735  # Press to Start
     started=$(now_ms)
     e2e_wait_window "$TEST_TITLE" 10
     test_win=$E2E_WIN
+    e2e_use_screen "$test_win" $TEST_DESIGN
     e2e_poll 10 circle_drawn 1080 "$(circle_top 1)" || e2e_fail "the first question was not drawn"
 
     choices=(3 1 5)
@@ -47,6 +49,7 @@ if [ "${1:-}" = --inside-bus ]; then
     e2e_answer_box "Explanations"
     e2e_wait_window "$PAGE_TITLE" 10
     page_win=$E2E_WIN
+    e2e_use_screen "$page_win" $PAGE_DESIGN
     e2e_poll 10 painted_page || e2e_fail "the answer page was not drawn"
     [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot 07-timed-out-answer-page
     save_and_quit saved_exists

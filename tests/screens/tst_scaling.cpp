@@ -32,8 +32,10 @@ struct Run {
         screens.start();
         screens.endSplash();
     }
-    void sitAndEnd()
+    void sitAndEnd(bool doubleTime = false)
     {
+        if (doubleTime)
+            screens.introduction()->doubleTimeOption->click();
         screens.introduction()->startButton->click();
         TestScreen* t = screens.testScreen();
         for (int q = 0; q < 2; ++q) {
@@ -137,7 +139,8 @@ private Q_SLOTS:
         QFETCH(QSize, window);
         Run r;
         r.screens.zoom().choose(Zoom{});
-        r.sitAndEnd();
+        r.sitAndEnd(true);  // the answer page then says which time was allowed
+        QVERIFY(r.screens.answerPage()->timeAllowedLabel->isVisible());
         for (ScaledScreen* screen : r.all()) {
             screen->show();
             screen->resize(window);

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The screens on a 1920 x 1080 display, fitted to their windows as the program starts by default:
+# the introduction fills the window, the zoom keys change its size and Ctrl+0 fits it again;
+# then a Double time section, chosen and answered with the mouse at the scaled places, whose clock
+# starts at " 59: 00" (read through AT-SPI), ended, saved and checked.
+#
+# usage: fit.sh PROGRAM [SCREENSHOT_FOLDER]
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_SCREEN=1920x1080
+E2E_ZOOM=fit
+E2E_ZOOM_DEFAULT=1  # fitting is what a first start does
+. "$here/lib.sh"
+
+# The Double time option's circle, designed at 120, 6900 in an option 495 twips high.
+double_time_drawn() { circle_drawn 120 7020; }
+
+if [ "${1:-}" = --inside-bus ]; then
+    e2e_inside_bus
+    e2e_start_program QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    echo "$E2E_PROGRAM_PID" >"$E2E_TMP/program.pid"
+    start_to_introduction
+    [ "$E2E_SCALE" -gt 2000 ] || e2e_fail "the introduction is drawn at $E2E_SCALE/1000 of its size, not fitted"
+    e2e_poll 5 double_time_drawn || e2e_fail "no Double time option at the fitted place"
+    [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot 10-introduction-1920x1080
+    fitted=$E2E_SCALE
+
+    # Two steps out from the fitted 218 %: 210 %, then 200 %.
+    e2e_key "$intro_win" ctrl+minus ctrl+minus
+    E2E_ZOOM=200
+    e2e_use_screen "$intro_win" $INTRO_DESIGN
+    e2e_poll 5 double_time_drawn || e2e_fail "Ctrl+Minus did not draw the introduction at 200 %"
+    e2e_poll 5 painted_intro || e2e_fail "no Press to Start at 200 %"
+    e2e_key "$intro_win" ctrl+0
+    E2E_ZOOM=fit
+    e2e_use_screen "$intro_win" $INTRO_DESIGN
+    [ "$E2E_SCALE" = "$fitted" ] || e2e_fail "Ctrl+0 did not fit the introduction again"
+    e2e_poll 5 double_time_drawn || e2e_fail "Ctrl+0 did not fit the introduction again"
+
+    e2e_click_twips "$intro_win" 120 6900 2175 495  # Double time
+    e2e_click_twips "$intro_win" 240 2280 1815 735  # Press to Start
+    e2e_wait_window "$TEST_TITLE" 10
+    test_win=$E2E_WIN
+    e2e_use_screen "$test_win" $TEST_DESIGN
+    [ "$E2E_SCALE" -gt 2000 ] || e2e_fail "the test screen is drawn at $E2E_SCALE/1000 of its size, not fitted"
+    e2e_poll 10 circle_drawn 1080 "$(circle_top 1)" || e2e_fail "the first question was not drawn"
+    clock=$("$E2E_PYTHON" "$here/atspi_check.py" label "$E2E_PROGRAM_PID" "$TEST_TITLE" "Time left") ||
+        e2e_fail "the time left could not be read: $clock"
+    [ "$clock" = " 59: 00" ] || e2e_fail "a Double time section starts at \"$clock\", not \" 59: 00\""
+    e2e_note "read: the Double time section starts at \"$clock\""
+    [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot 11-test-screen-1920x1080
+
+    choices=(4 2 5)
+    for i in "${!choices[@]}"; do
+        answer_question $((i + 1)) "${choices[i]}" mouse
+    done
+    e2e_click_twips "$test_win" 6700 6120 1215 315  # End Section
+    pointer_aside
+    e2e_answer_yes "Quit?"
+    e2e_answer_box "Explanations"
+    e2e_wait_window "$PAGE_TITLE" 10
+    page_win=$E2E_WIN
+    e2e_use_screen "$page_win" $PAGE_DESIGN
+    e2e_poll 10 painted_page || e2e_fail "the answer page was not drawn at the fitted places"
+
+    [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot 12-answer-page-1920x1080
+    save_and_quit saved_exists
+    "$E2E_PYTHON" "$here/check_saved.py" "$E2E_SAVED" "$(printf '%s' "${choices[@]}")" ||
+        e2e_fail "the saved test is wrong"
+    exit 0
+fi
+
+[ $# -ge 1 ] || { echo "usage: $0 PROGRAM [SCREENSHOT_FOLDER]" >&2; exit 2; }
+E2E_PROGRAM=$(realpath "$1") || e2e_fail "no program $1"
+[ -x "$E2E_PROGRAM" ] || e2e_fail "$E2E_PROGRAM is not executable"
+e2e_require Xvfb xdotool xwininfo import md5sum
+e2e_require_atspi
+e2e_setup
+E2E_SHOTS=${2:-}
+[ -z "$E2E_SHOTS" ] || mkdir -p "$E2E_SHOTS" || e2e_fail "cannot create $E2E_SHOTS"
+e2e_start_x
+t0=$(now_ms)
+e2e_run_in_bus "$here/fit.sh" || e2e_fail "the fitted run failed"
+echo "PASS: fit ($(($(now_ms) - t0)) ms)"
