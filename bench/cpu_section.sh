@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # CPU use of the real program under Xvfb: 30 s idle on the introduction screen, then 30 s of a
-# running section. Reads the kernel's per-thread CPU time (ns) and wake-ups (context switches).
+# running section, the screens fitted to the screen (BENCH_SCREEN, 1920x1080 unless set). Reads
+# the kernel's per-thread CPU time (ns) and wake-ups (context switches).
 #   bench/cpu_section.sh [build/catpractice] [seconds]
 set -euo pipefail
 prog=${1:-build/catpractice}
@@ -26,6 +27,9 @@ w=$(DISPLAY=$d xdotool search --onlyvisible --pid $pp | tail -n 1)
 DISPLAY=$d xdotool windowfocus --sync "$w" key space   # end the splash
 sleep 1
 measure "introduction screen, idle:"
-DISPLAY=$d xdotool mousemove 76 176 click 1              # Press to Start
+# Press to Start, designed at 76,176 pixels on an introduction of 632 x 496, fitted to the screen.
+read -r x y < <(awk -v s="$screen" 'BEGIN { split(s, wh, "x"); f = wh[1] / 632; if (wh[2] / 496 < f) f = wh[2] / 496
+                                            if (f < 1) f = 1; printf "%d %d\n", 76 * f, 176 * f }')
+DISPLAY=$d xdotool mousemove "$x" "$y" click 1
 sleep 1
 measure "section running:"

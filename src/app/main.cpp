@@ -24,50 +24,63 @@ void nameTheProgram()
     QCoreApplication::setApplicationVersion(QString::fromLatin1(buildconfig::version));
 }
 
-struct Options {
-    std::optional<Zoom> zoom;
+// The program's own options; --help and --version answer and end the program, and a value that
+// is not understood is said on the terminal and ends it with status 2.
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption zoom{QStringLiteral("zoom"),
+                            QStringLiteral("Draw the screens at PERCENT of their designed size (%1 to %2), or fitted "
+                                           "to their windows (fit), for this run. Ctrl+Plus, Ctrl+Minus and Ctrl+0 "
+                                           "change it as you go.")
+                                .arg(zoomMin)
+                                .arg(zoomMax),
+                            QStringLiteral("PERCENT|fit")};
+    CommandLine()
+    {
+        parser.setApplicationDescription(QStringLiteral("Practice for the Verbal section of the computer-adaptive GRE."));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOption(zoom);
+    }
 };
 
-// Reads the command line. --help and --version answer and end the program; a value that is not
-// understood is said on the terminal and ends it with status 2. Runs before the windowing system
-// is needed, so that --help works without a display.
-Options readCommandLine(int argc, char* argv[])
+// --help and --version are answered before the windowing system starts, so that they work
+// without a display.
+void answerHelpAndVersion(int argc, char* argv[])
 {
-    QCoreApplication probe(argc, argv);
-    nameTheProgram();
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Practice for the Verbal section of the computer-adaptive GRE."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption zoomOption(
-        QStringLiteral("zoom"),
-        QStringLiteral("Draw the screens at PERCENT of their designed size (%1 to %2), or fitted to their "
-                       "windows (fit), for this run. Ctrl+Plus, Ctrl+Minus and Ctrl+0 change it as you go.")
-            .arg(zoomMin)
-            .arg(zoomMax),
-        QStringLiteral("PERCENT|fit"));
-    parser.addOption(zoomOption);
-    parser.process(probe);
-    Options options;
-    if (parser.isSet(zoomOption)) {
-        options.zoom = parseZoom(parser.value(zoomOption));
-        if (!options.zoom) {
-            std::fprintf(stderr, "catpractice: --zoom takes a percentage from %d to %d or \"fit\", not \"%s\"\n",
-                         zoomMin, zoomMax, qPrintable(parser.value(zoomOption)));
-            std::exit(2);
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "--help-all" || arg == "-?" || arg == "-v" || arg == "--version") {
+            QCoreApplication probe(argc, argv);
+            nameTheProgram();
+            CommandLine().parser.process(probe);  // prints and ends the program
         }
     }
-    return options;
+}
+
+std::optional<Zoom> zoomOption(const QApplication& app)
+{
+    CommandLine line;
+    line.parser.process(app);
+    if (!line.parser.isSet(line.zoom))
+        return std::nullopt;
+    const std::optional<Zoom> zoom = parseZoom(line.parser.value(line.zoom));
+    if (!zoom) {
+        std::fprintf(stderr, "catpractice: --zoom takes a percentage from %d to %d or \"fit\", not \"%s\"\n", zoomMin,
+                     zoomMax, qPrintable(line.parser.value(line.zoom)));
+        std::exit(2);
+    }
+    return zoom;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    const Options options = readCommandLine(argc, argv);
-
+    answerHelpAndVersion(argc, argv);
     QApplication app(argc, argv);
     nameTheProgram();
+    const std::optional<Zoom> zoom = zoomOption(app);
     QApplication::setApplicationDisplayName(QStringLiteral("GRE CAT Verbal Practice"));
     // The installed desktop entry and icon share this id, so docks match windows to them.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.velomark_learning.CatPractice"));
@@ -79,8 +92,8 @@ int main(int argc, char* argv[])
     QtPlatform platform;
     SharedRecord record;
     ScreenSet screens(record, platform);
-    if (options.zoom)
-        screens.zoom().setForThisRun(*options.zoom);
+    if (zoom)
+        screens.zoom().setForThisRun(*zoom);
     if (!screens.start())
         return 1;  // the bank is damaged; the student was told
     return QApplication::exec();

@@ -10,10 +10,21 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 const QString zoomKey = QStringLiteral("zoom");
-}
+
+// Ctrl and the mouse wheel over a screen's controls zoom the screen.
+class CtrlWheel : public QObject {
+public:
+    explicit CtrlWheel(ScaledScreen* screen) : QObject(screen), screen_(screen) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ScaledScreen* screen_;
+};
+}  // namespace
 
 ZoomSetting::ZoomSetting(Platform* platform) : platform_(platform)
 {
@@ -68,11 +79,31 @@ ScaledScreen::ScaledScreen(double designedWidth, double designedHeight, QWidget*
             zoom_->choose(Zoom{});
     });
 
+    // Ctrl and the mouse wheel zoom too, over any control of the screen (a text box would
+    // otherwise zoom its own text away from the design). A filter of its own, so that the
+    // screens' own event filters never see the application's events.
+    auto* wheel = new CtrlWheel(this);
+    qApp->installEventFilter(wheel);
+
     // A control that takes the keyboard focus scrolls into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && canvas_->isAncestorOf(now))
             scroll_->ensureWidgetVisible(now, 8, 8);
     });
+}
+
+bool CtrlWheel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Wheel)
+        return false;
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* canvas = screen_->canvas();
+    if (!(wheel->modifiers() & Qt::ControlModifier) || !widget || !(widget == canvas || canvas->isAncestorOf(widget)))
+        return false;
+    if (const int delta = wheel->angleDelta().y(); delta != 0)
+        screen_->zoomBy(delta > 0 ? +1 : -1);
+    return true;
 }
 
 void ScaledScreen::setZoomSetting(ZoomSetting* setting)

@@ -52,13 +52,15 @@ public:
     // Works the factor out again from the zoom and the window's size.
     void updateScale();
 
+    // One zoom step in (+1) or out (-1) from the factor shown, for every screen.
+    void zoomBy(int direction);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     // After the factor changed and every control was placed again.
     virtual void rescaled() {}
 
 private:
-    void zoomBy(int direction);
 
     QSizeF designed_;
     QScrollArea* scroll_;

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -195,6 +196,13 @@ private Q_SLOTS:
         QCOMPARE(r.platform.settings.value(QStringLiteral("zoom")).toString(), QStringLiteral("50"));
         QVERIFY(!r.record.yourans[1]);  // no key chose an answer
         QCOMPARE(t->nextQuestionButton->text(), QStringLiteral("Next Question"));
+        // Ctrl and the wheel, over a text box too, zoom the screen (not the box's own text).
+        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(t->questionBox->viewport(), &wheel);
+        QCOMPARE(t->factor(), 0.6);
+        QCOMPARE(widgets::designedFont(t->questionBox), widgets::scaledFont(widgets::designedFont(t->questionBox), 1));
+        QCOMPARE(t->questionBox->font(), widgets::scaledFont(widgets::designedFont(t->questionBox), 0.6));
         QTest::keyClick(t, Qt::Key_0, Qt::ControlModifier);
         QCOMPARE(r.platform.settings.value(QStringLiteral("zoom")).toString(), QStringLiteral("fit"));
         QVERIFY(r.screens.zoom().zoom().fit);

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The command line: --help and --version answer without a display; --zoom takes fit or 50-400
+# and anything else is refused with status 2, before any window opens.
+#   cli.sh PROGRAM
+set -uo pipefail
+prog=$1
+fail() { echo "FAIL: $*"; exit 1; }
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prog" --help) || fail "--help exited with $?"
+[[ "$out" == *"--zoom <PERCENT|fit>"* ]] || fail "--help does not list --zoom: $out"
+out=$(env -u DISPLAY "$prog" --version) || fail "--version exited with $?"
+[[ "$out" == "catpractice "[0-9]* ]] || fail "--version says \"$out\""
+for bad in 49 401 large ""; do
+    err=$(QT_QPA_PLATFORM=offscreen "$prog" --zoom "$bad" 2>&1 >/dev/null)
+    rc=$?
+    [ "$rc" = 2 ] || fail "--zoom \"$bad\" exited with $rc, not 2"
+    [[ "$err" == *"--zoom takes a percentage from 50 to 400"* ]] || fail "--zoom \"$bad\" said: $err"
+done
+echo "PASS: cli"
