@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     const double screenNs = double(t.nsecsElapsed()) / ticks;
 
     std::printf("core tick with display step: %.0f ns\n", coreNs);
-    std::printf("screen tick (Form2::tick):   %.0f ns\n", screenNs);
+    std::printf("screen tick (TestScreen::tick): %.0f ns\n", screenNs);
     std::printf("ticks: %ld, section time covered: %.0f s\n", ticks, ticks * 0.001);
     return 0;
 }
