@@ -48,11 +48,19 @@ metainfo=$here/$app_id.metainfo.xml
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no CMAKE_PROJECT_VERSION in $build/CMakeCache.txt"
 
-step "desktop-file-validate $app_id.desktop"
-# It reports warnings but exits 0 on them, so any output at all is a failure.
-out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
-[ -z "$out" ] || fail "desktop-file-validate: $out"
-ok "no errors, no warnings"
+# One desktop entry per test: test 1's bears the application's id.
+desktop2=$here/$app_id.Test2.desktop
+for entry in "$desktop" "$desktop2"; do
+  step "desktop-file-validate $(basename "$entry")"
+  # It reports warnings but exits 0 on them, so any output at all is a failure.
+  out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
+  [ -z "$out" ] || fail "desktop-file-validate: $out"
+  ok "no errors, no warnings"
+done
+grep -qx "Name=GRE Verbal Practice Test 1" "$desktop" || fail "test 1's entry is not named GRE Verbal Practice Test 1"
+grep -qx "Name=GRE Verbal Practice Test 2" "$desktop2" || fail "test 2's entry is not named GRE Verbal Practice Test 2"
+grep -qx "Exec=catpractice --test 2" "$desktop2" || fail "test 2's entry does not start test 2"
+grep -qx "Icon=$app_id" "$desktop2" || fail "test 2's entry's Icon is not $app_id"
 
 step "appstreamcli validate --no-net $app_id.metainfo.xml"
 out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli: $out"
@@ -74,6 +82,7 @@ ok "$app_id"
 expected=(
   bin/catpractice
   "share/applications/$app_id.desktop"
+  "share/applications/$app_id.Test2.desktop"
   "share/metainfo/$app_id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$app_id.svg"
 )
@@ -154,6 +163,20 @@ kill -0 "$app_pid" 2>/dev/null || { cat "$tmp/app.log" >&2; app_pid=""; fail "th
 windows=$(DISPLAY="$display" xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l) || true
 [ "$windows" -gt 0 ] || { cat "$tmp/app.log" >&2; fail "the program shows no window after 3 seconds"; }
 ok "running after 3 seconds with a window shown on $display"
+kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
+
+step "start test 2 from its installed desktop entry's Exec"
+exec_line2=$(sed -n 's/^Exec=//p' "/usr/share/applications/$app_id.Test2.desktop")
+read -r -a exec_words <<<"$exec_line2"
+[ "$(command -v "${exec_words[0]}")" = /usr/bin/catpractice ] || fail "Exec=$exec_line2 does not find /usr/bin/catpractice"
+env -u QT_QPA_PLATFORM DISPLAY="$display" HOME="$tmp" XDG_RUNTIME_DIR="$tmp" \
+  "${exec_words[@]}" >"$tmp/app2.log" 2>&1 &
+app_pid=$!
+sleep 3
+kill -0 "$app_pid" 2>/dev/null || { cat "$tmp/app2.log" >&2; app_pid=""; fail "test 2 ended within 3 seconds"; }
+windows=$(DISPLAY="$display" xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l) || true
+[ "$windows" -gt 0 ] || { cat "$tmp/app2.log" >&2; fail "test 2 shows no window after 3 seconds"; }
+ok "test 2 running after 3 seconds with a window shown"
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
 kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=""
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The command line: --help and --version answer without a display; --zoom takes fit or 50-400
-# and anything else is refused with status 2, before any window opens.
+# The command line: --help and --version answer without a display; --zoom takes fit or 50-400,
+# --test a test this build carries; anything else is refused with status 2, before any window
+# opens.
 #   cli.sh PROGRAM
 set -uo pipefail
 prog=$1
@@ -14,5 +15,11 @@ for bad in 49 401 large ""; do
     rc=$?
     [ "$rc" = 2 ] || fail "--zoom \"$bad\" exited with $rc, not 2"
     [[ "$err" == *"--zoom takes a percentage from 50 to 400"* ]] || fail "--zoom \"$bad\" said: $err"
+done
+for bad in 0 3 two; do
+    err=$(QT_QPA_PLATFORM=offscreen "$prog" --test "$bad" 2>&1 >/dev/null)
+    rc=$?
+    [ "$rc" = 2 ] || fail "--test \"$bad\" exited with $rc, not 2"
+    [[ "$err" == *"there is no test \"$bad\" here; the tests are 1, 2"* ]] || fail "--test \"$bad\" said: $err"
 done
 echo "PASS: cli"

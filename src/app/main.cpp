@@ -1,8 +1,10 @@
 // Wiring only: the command line, the application, the real platform, the shared record and the
 // screens.
+#include "bank/bank.h"
 #include "buildconfig.h"
 #include "screens/screenset.h"
 #include "state/sharedrecord.h"
+#include "state/startup.h"
 #include "ui/qtplatform.h"
 #include "ui/widgets.h"
 #include "ui/zoom.h"
@@ -35,14 +37,25 @@ struct CommandLine {
                                 .arg(zoomMin)
                                 .arg(zoomMax),
                             QStringLiteral("PERCENT|fit")};
+    QCommandLineOption test{QStringLiteral("test"),
+                            QStringLiteral("Take test N of the series (1 unless given). Each test keeps its own saved "
+                                           "test."),
+                            QStringLiteral("N")};
     CommandLine()
     {
         parser.setApplicationDescription(QStringLiteral("Practice for the Verbal section of the computer-adaptive GRE."));
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOption(zoom);
+        parser.addOption(test);
     }
 };
+
+[[noreturn]] void refuse(const QString& why)
+{
+    std::fprintf(stderr, "catpractice: %s\n", qPrintable(why));
+    std::exit(2);
+}
 
 // --help and --version are answered before the windowing system starts, so that they work
 // without a display.
@@ -58,19 +71,36 @@ void answerHelpAndVersion(int argc, char* argv[])
     }
 }
 
-std::optional<Zoom> zoomOption(const QApplication& app)
+struct Options {
+    std::optional<Zoom> zoom;
+    int testnumber;
+};
+
+Options readOptions(const QApplication& app, int defaultTest)
 {
     CommandLine line;
     line.parser.process(app);
-    if (!line.parser.isSet(line.zoom))
-        return std::nullopt;
-    const std::optional<Zoom> zoom = parseZoom(line.parser.value(line.zoom));
-    if (!zoom) {
-        std::fprintf(stderr, "catpractice: --zoom takes a percentage from %d to %d or \"fit\", not \"%s\"\n", zoomMin,
-                     zoomMax, qPrintable(line.parser.value(line.zoom)));
-        std::exit(2);
+    Options options{std::nullopt, defaultTest};
+    if (line.parser.isSet(line.zoom)) {
+        options.zoom = parseZoom(line.parser.value(line.zoom));
+        if (!options.zoom)
+            refuse(QStringLiteral("--zoom takes a percentage from %1 to %2 or \"fit\", not \"%3\"")
+                       .arg(zoomMin)
+                       .arg(zoomMax)
+                       .arg(line.parser.value(line.zoom)));
     }
-    return zoom;
+    if (line.parser.isSet(line.test)) {
+        bool number = false;
+        options.testnumber = line.parser.value(line.test).toInt(&number);
+        if (!number || !testCarried(options.testnumber)) {
+            QStringList carried;
+            for (int n = 1; testCarried(n); ++n)
+                carried << QString::number(n);
+            refuse(QStringLiteral("there is no test \"%1\" here; the tests are %2")
+                       .arg(line.parser.value(line.test), carried.join(QStringLiteral(", "))));
+        }
+    }
+    return options;
 }
 
 }  // namespace
@@ -80,10 +110,15 @@ int main(int argc, char* argv[])
     answerHelpAndVersion(argc, argv);
     QApplication app(argc, argv);
     nameTheProgram();
-    const std::optional<Zoom> zoom = zoomOption(app);
+    BuildConfig config = BuildConfig::fromBuild();
+    const Options options = readOptions(app, config.testnumber);
+    config.testnumber = options.testnumber;
     QApplication::setApplicationDisplayName(QStringLiteral("GRE CAT Verbal Practice"));
     // The installed desktop entry and icon share this id, so docks match windows to them.
-    QGuiApplication::setDesktopFileName(QStringLiteral("example.velomark_learning.CatPractice"));
+    // Each test has a desktop entry of its own (test 1's id is the application's).
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.velomark_learning.CatPractice") +
+                                        (config.testnumber > 1 ? QStringLiteral(".Test%1").arg(config.testnumber)
+                                                               : QString()));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("example.velomark_learning.CatPractice")));
     // Fusion draws buttons in their palette colour, which the screens use for button states; the
     // scaling style grows what it draws at a fixed size with the screens.
@@ -91,9 +126,9 @@ int main(int argc, char* argv[])
 
     QtPlatform platform;
     SharedRecord record;
-    ScreenSet screens(record, platform);
-    if (zoom)
-        screens.zoom().setForThisRun(*zoom);
+    ScreenSet screens(record, platform, config);
+    if (options.zoom)
+        screens.zoom().setForThisRun(*options.zoom);
     if (!screens.start())
         return 1;  // the bank is damaged; the student was told
     return QApplication::exec();

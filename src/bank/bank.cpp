@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <map>
+
 namespace {
 
 QString withCrLf(QString text)
@@ -86,23 +88,30 @@ BankContent parseBank(const QByteArray& json)
     return content;
 }
 
-const BankContent& bankContent()
+bool testCarried(int testnumber)
 {
-    static const BankContent content = [] {
-        QFile file(QStringLiteral(":/bank/content.json"));
-        if (!file.open(QIODevice::ReadOnly)) {
-            BankContent missing;
-            missing.error = QStringLiteral("the question bank is missing from the program");
-            return missing;
-        }
-        return parseBank(file.readAll());
-    }();
-    return content;
+    return testnumber >= 1 && QFile::exists(QStringLiteral(":/bank/test%1.json").arg(testnumber));
+}
+
+const BankContent& bankContent(int testnumber)
+{
+    // Parsed once per test; the tests a build carries are few.
+    static std::map<int, BankContent> parsed;
+    const auto found = parsed.find(testnumber);
+    if (found != parsed.end())
+        return found->second;
+    BankContent content;
+    QFile file(QStringLiteral(":/bank/test%1.json").arg(testnumber));
+    if (!testCarried(testnumber) || !file.open(QIODevice::ReadOnly))
+        content.error = QStringLiteral("the question bank of test %1 is missing from the program").arg(testnumber);
+    else
+        content = parseBank(file.readAll());
+    return parsed.emplace(testnumber, std::move(content)).first->second;
 }
 
 void loadbank(SharedRecord& m)
 {
-    const BankContent& content = bankContent();
+    const BankContent& content = bankContent(m.testnumber);
     for (const BankEntry& e : content.entries) {
         assign(m.qtext[e.index], e.stem);
         assign(m.choicea[e.index], e.choices[0]);

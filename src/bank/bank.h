@@ -1,6 +1,6 @@
 #pragma once
-// The question bank: this build's fixed test content and loadbank, which writes it into the
-// record's bank tables. The content is a JSON file compiled into the program; it is parsed once,
+// The question banks: the fixed content of each test of the series this build carries, and
+// loadbank, which writes the chosen test's into the record's bank tables. The content is a JSON file compiled into the program; it is parsed once,
 // the first time it is needed, so every later loadbank only copies shared strings.
 
 #include <QByteArray>
@@ -34,9 +34,14 @@ struct BankContent {
 // explanation}], "passages": {"8": [paragraph, ...]}}. Texts use \n for line breaks.
 BankContent parseBank(const QByteArray& json);
 
-// The build's content, parsed on first use.
-const BankContent& bankContent();
+// The content of test `testnumber`, parsed on first use; a test this build does not carry has
+// an error and no entries.
+const BankContent& bankContent(int testnumber);
 
-// Writes every filled entry and passage into the record, overwriting what is there and leaving
-// every other element as it is. Every call writes the same values.
+// Whether this build carries test `testnumber`.
+bool testCarried(int testnumber);
+
+// Writes every filled entry and passage of the record's test (testnumber) into the record,
+// overwriting what is there and leaving every other element as it is. Every call writes the same
+// values.
 void loadbank(SharedRecord& m);

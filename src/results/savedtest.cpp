@@ -181,10 +181,15 @@ void restoreSavedTest(SharedRecord& m, const SavedTest& saved)
     }
 }
 
-QString savedTestPath()
+QString savedTestFileName(int testnumber)
+{
+    return QStringLiteral("savetestgre%1v.dat").arg(testnumber);
+}
+
+QString savedTestPath(int testnumber)
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .filePath(QLatin1String(savedTestFileName));
+        .filePath(savedTestFileName(testnumber));
 }
 
 bool saveTest(const SharedRecord& m, const QString& path, QString* error)

@@ -12,7 +12,8 @@
 class QIODevice;
 struct SharedRecord;
 
-inline constexpr char savedTestFileName[] = "savetestgre1v.dat";
+// Each test of the series keeps its own: savetestgre1v.dat, savetestgre2v.dat, ...
+QString savedTestFileName(int testnumber);
 inline constexpr int savedPositions = 41;
 
 struct SavedTest {
@@ -37,8 +38,8 @@ std::optional<SavedTest> parseSavedTest(const QByteArray& bytes, int expectedQco
 // Writes the restored values into the record (and nothing else).
 void restoreSavedTest(SharedRecord& m, const SavedTest& saved);
 
-// Where this user's saved test lives: the application data folder.
-QString savedTestPath();
+// Where this user's saved test of test `testnumber` lives: the application data folder.
+QString savedTestPath(int testnumber);
 
 // Writes the file completely and then replaces the old one, so a failed save keeps the test
 // saved before. On failure returns false with a message that names the file and the reason.

@@ -16,7 +16,7 @@
 #include <QTimer>
 
 ScreenSet::ScreenSet(SharedRecord& record, Platform& platform, BuildConfig config)
-    : savePath(savedTestPath()), record_(record), platform_(platform), config_(config), zoom_(&platform)
+    : savePath(savedTestPath(config.testnumber)), record_(record), platform_(platform), config_(config), zoom_(&platform)
 {
 }
 
@@ -25,6 +25,11 @@ ScreenSet::~ScreenSet()
     delete splash_;
     // A splash waiting for deleteLater still has its timer and the queued introduction() call aimed at us.
     delete endingSplash_;
+}
+
+bool ScreenSet::start()
+{
+    return start(bankContent(config_.testnumber));
 }
 
 bool ScreenSet::start(const BankContent& bank)

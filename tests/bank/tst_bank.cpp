@@ -5,15 +5,22 @@
 #include <QSet>
 #include <QTest>
 
+#include <array>
 #include <map>
 
 namespace {
 
-// Keyed letters by tier for positions 1..30 ('-' where the entry stays empty).
-const char* const keys[3] = {
+// Keyed letters by tier for positions 1..30 ('-' where the entry stays empty), per test.
+using KeyTable = std::array<const char*, 3>;
+const KeyTable test1Keys = {
     "---BACEEBBECBAACBAAACBDEEADBBD",  // easy, indices 1..30
     "CDDABBBEABECBAACBAADBBDCDADBBD",  // medium, 31..60
     "---ACDBBABBCEAACAEADBBDCDBDEBD",  // hard, 61..90
+};
+const KeyTable test2Keys = {
+    "---CEADBECADBCAEBDEACBDAEBCDAE",
+    "DAEBCEACDBECADBAECDBEACDBEDACB",
+    "---BACEDCEBDCCEBDABECADBDCAEBA",
 };
 
 enum class Kind { Analogy, Antonym, Completion, Reading };
@@ -43,10 +50,19 @@ QString lastLine(const QString& stem) { return stem.split(crlf).last(); }
 class TestBank : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // Every rule the shipped content must keep; each violation is named.
+    // Every rule the shipped content of each test must keep; each violation is named. Test 1
+    // repeats entries across tiers; test 2 gives every position of every tier its own.
+    void shippedContentIsComplete_data()
+    {
+        QTest::addColumn<int>("test");
+        QTest::newRow("test 1") << 1;
+        QTest::newRow("test 2") << 2;
+    }
     void shippedContentIsComplete()
     {
-        const BankContent& bank = bankContent();
+        QFETCH(int, test);
+        const KeyTable& keys = test == 1 ? test1Keys : test2Keys;
+        const BankContent& bank = bankContent(test);
         QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
         QStringList v;  // violations
         std::map<int, const BankEntry*> byIndex;
@@ -138,12 +154,14 @@ private Q_SLOTS:
             if (const auto it = byIndex.find(index);
                 it != byIndex.end() && !it->second->stem.startsWith(antonymIntro + crlf2))
                 v << QStringLiteral("index %1 must open with the antonym instruction").arg(index);
-        if (const auto it = byIndex.find(32); it != byIndex.end() &&
+        // Test 1's two entries given by example.
+        if (const auto it = byIndex.find(32); test == 1 && it != byIndex.end() &&
                                               (it->second->stem != QLatin1String("PECCADILLO : FELONY::") ||
                                                !it->second->explanation.startsWith(
                                                    QLatin1String("(D). The relationship is one of intensity."))))
             v << QStringLiteral("index 32 is the fixed example");
-        if (const auto it = byIndex.find(7); it != byIndex.end() && it->second->stem != QLatin1String("DELECTABLE:"))
+        if (const auto it = byIndex.find(7);
+            test == 1 && it != byIndex.end() && it->second->stem != QLatin1String("DELECTABLE:"))
             v << QStringLiteral("index 7 is the fixed antonym DELECTABLE:");
 
         // Repeats across tiers: 64 distinct entries of 84.
@@ -152,17 +170,34 @@ private Q_SLOTS:
             return x != byIndex.end() && y != byIndex.end() && x->second->stem == y->second->stem &&
                    x->second->choices == y->second->choices && x->second->explanation == y->second->explanation;
         };
-        for (int pos : {12, 19, 30})
-            if (!same(pos, pos + 30) || !same(pos, pos + 60))
-                v << QStringLiteral("position %1 must be the same entry in all three tiers").arg(pos);
-        for (int pos : {8, 11, 13, 14, 15, 16, 17, 18, 23, 27, 28, 29})
-            if (!same(pos, pos + 30))
-                v << QStringLiteral("position %1 must be the same entry in the easy and medium tiers").arg(pos);
-        QSet<QString> distinct;
-        for (const BankEntry& e : bank.entries)
+        if (test == 1) {
+            for (int pos : {12, 19, 30})
+                if (!same(pos, pos + 30) || !same(pos, pos + 60))
+                    v << QStringLiteral("position %1 must be the same entry in all three tiers").arg(pos);
+            for (int pos : {8, 11, 13, 14, 15, 16, 17, 18, 23, 27, 28, 29})
+                if (!same(pos, pos + 30))
+                    v << QStringLiteral("position %1 must be the same entry in the easy and medium tiers").arg(pos);
+        }
+        QSet<QString> distinct, stems;
+        for (const BankEntry& e : bank.entries) {
             distinct.insert(e.stem + QChar(0) + QStringList(e.choices.begin(), e.choices.end()).join(QChar(0)));
-        if (distinct.size() != 64)
-            v << QStringLiteral("%1 distinct entries instead of 64").arg(distinct.size());
+            stems.insert(e.stem);
+        }
+        const int wanted = test == 1 ? 64 : 84;
+        if (distinct.size() != wanted)
+            v << QStringLiteral("%1 distinct entries instead of %2").arg(distinct.size()).arg(wanted);
+        if (test == 2) {
+            // No stem of test 2 is one of test 1's, and no passage either: a student meets new
+            // questions. (Reading questions may share a generic stem such as "The primary purpose
+            // of the passage is to" when their passages differ.)
+            for (const BankEntry& e : bankContent(1).entries)
+                if (stems.contains(e.stem) && kindAt((e.index - 1) % 30 + 1, (e.index - 1) / 30) != Kind::Reading)
+                    v << QStringLiteral("test 2 repeats test 1's stem \"%1\"").arg(lastLine(e.stem));
+            for (const BankPassage& p : bank.passages)
+                for (const BankPassage& q : bankContent(1).passages)
+                    if (p.text == q.text)
+                        v << QStringLiteral("test 2 repeats test 1's passage %1").arg(q.number);
+        }
 
         // Passages: 8, 12 and 22 with 3, 3 and 6 indented paragraphs.
         const std::map<int, int> paragraphs = {{8, 3}, {12, 3}, {22, 6}};
@@ -192,8 +227,10 @@ private Q_SLOTS:
     void loadbankFillsTheTables()
     {
         SharedRecord m;
+        m.testnumber = 1;
         loadbank(m);
         SharedRecord twice;
+        twice.testnumber = 1;
         loadbank(twice);
         loadbank(twice);
         for (int i = 0; i <= bounds::bank; ++i) {
@@ -221,15 +258,34 @@ private Q_SLOTS:
         // The record shares the parsed strings: a deep copy (one allocation per text, on every
         // tick) fails here. That later calls also skip the reference counting is a matter of speed,
         // which bench_loadbank measures.
-        for (const BankEntry& e : bankContent().entries) {
+        for (const BankEntry& e : bankContent(1).entries) {
             QCOMPARE(twice.qtext[e.index].constData(), e.stem.constData());
             QCOMPARE(twice.explain[e.index].constData(), e.explanation.constData());
         }
     }
 
+    // The record's test number picks the bank; a test the build does not carry fills nothing.
+    void eachTestFillsItsOwnBank()
+    {
+        SharedRecord one, two, three;
+        one.testnumber = 1;
+        two.testnumber = 2;
+        three.testnumber = 3;
+        loadbank(one);
+        loadbank(two);
+        loadbank(three);
+        QCOMPARE(two.qtext[32], bankContent(2).entries[28].stem);  // index 32 is the 29th entry
+        QVERIFY(two.qtext[32] != one.qtext[32]);
+        QVERIFY(two.passage[8] != one.passage[8]);
+        QVERIFY(testCarried(1) && testCarried(2) && !testCarried(3) && !testCarried(0));
+        QVERIFY(!bankContent(3).error.isEmpty());
+        QVERIFY(three.qtext[32].isEmpty());
+    }
+
     void loadbankLeavesOtherElementsAlone()
     {
         SharedRecord m;
+        m.testnumber = 1;
         m.qtext[2] = QStringLiteral("kept");
         m.passage[2] = QStringLiteral("stand-by");
         m.qtext[4] = QStringLiteral("overwritten");

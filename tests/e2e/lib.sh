@@ -117,12 +117,13 @@ e2e_start_x()
 # The server has either named its display or given up.
 e2e_x_settled() { grep -q '^[0-9][0-9]*$' "$1" || ! kill -0 "$2" 2>/dev/null; }
 
-# Starts the program at E2E_ZOOM; arguments are extra NAME=VALUE settings for the program only.
+# Starts the program at E2E_ZOOM, with E2E_ARGS; arguments are extra NAME=VALUE settings for the
+# program only.
 e2e_start_program()
 {
     local zoom=(--zoom "$E2E_ZOOM")
     [ "${E2E_ZOOM_DEFAULT:-0}" = 1 ] && zoom=()  # as the program starts with nothing said
-    env "$@" "$E2E_PROGRAM" "${zoom[@]}" >>"$E2E_TMP/program.log" 2>&1 &
+    env "$@" "$E2E_PROGRAM" "${zoom[@]}" ${E2E_ARGS:+$E2E_ARGS} >>"$E2E_TMP/program.log" 2>&1 &
     E2E_PROGRAM_PID=$!
     E2E_PIDS+=($!)
 }

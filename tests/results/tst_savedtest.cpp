@@ -127,6 +127,7 @@ private Q_SLOTS:
 
         SharedRecord review;
         review.testkind = 3;
+        review.testnumber = 1;
         QVERIFY2(reviewSavedTest(review, path, &error), qPrintable(error));
         QVERIFY(sameResults(review, section));
         QCOMPARE(review.parabreak, crlf);
@@ -180,7 +181,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QLatin1String(savedTestFileName));
+        const QString path = dir.filePath(savedTestFileName(1));
         write(path, bytes);
         SharedRecord m;
         m.testkind = 3;
@@ -257,8 +258,9 @@ private Q_SLOTS:
 
     void defaultPlaceIsTheDataFolder()
     {
-        QVERIFY(savedTestPath().endsWith(QStringLiteral("/savetestgre1v.dat")));
-        QVERIFY(savedTestPath().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+        QVERIFY(savedTestPath(1).endsWith(QStringLiteral("/savetestgre1v.dat")));
+        QVERIFY(savedTestPath(2).endsWith(QStringLiteral("/savetestgre2v.dat")));
+        QVERIFY(savedTestPath(1).startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
     }
 };
 

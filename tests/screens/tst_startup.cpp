@@ -1,3 +1,4 @@
+#include "bank/bank.h"
 #include "fakes/fakeplatform.h"
 #include "screens/answerpagescreen.h"
 #include "screens/introductionscreen.h"
@@ -22,7 +23,14 @@ struct Program {
     FakePlatform platform;
     SharedRecord record;
     ScreenSet screens;
-    explicit Program(BuildConfig config = {3, 1, 0, 1}) : screens(record, platform, config) { screens.start(); }
+    explicit Program(BuildConfig config = {3, 1, 0, 1}) : screens(record, platform, config)
+    {
+        // Builds of other kinds carry banks of their own; this one's test 1 stands in for them.
+        if (testCarried(config.testnumber))
+            screens.start();
+        else
+            screens.start(bankContent(1));
+    }
 };
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -173,6 +181,24 @@ private Q_SLOTS:
         standard.platform.answers = {msgbox::Yes};
         standard.screens.testScreen()->endSectionButton->click();
         QVERIFY(!standard.screens.answerPage()->timeAllowedLabel->isVisible());
+    }
+
+    // Test 2, chosen at start-up: its title, its short splash, its own bank and saved file, and
+    // no "Explanations" box on its answer page.
+    void secondTest()
+    {
+        Program p({3, 2, 0, 1});
+        QCOMPARE(p.screens.splash()->height(), twips::toPx(2970));
+        QVERIFY(p.screens.savePath.endsWith(QStringLiteral("/savetestgre2v.dat")));
+        p.screens.endSplash();
+        QCOMPARE(p.screens.introduction()->titleLabel->text(), QStringLiteral("GRE-Verbal Section Test  2: V. 8.0 10/01"));
+        p.screens.introduction()->startButton->click();
+        QCOMPARE(p.record.qtext[31], bankContent(2).entries[27].stem);  // index 31 is test 2's 28th entry
+        QCOMPARE(widgets::text(p.screens.testScreen()->questionBox), p.record.qtext[31]);
+        p.platform.answers = {msgbox::Yes};
+        p.screens.testScreen()->endSectionButton->click();
+        QVERIFY(p.screens.answerPage()->isVisible());
+        QVERIFY(!p.platform.box(QStringLiteral("Press the green buttons to view each question's explanation")));
     }
 
     void lastLevelChosenRunsTheSection()

@@ -27,7 +27,7 @@ struct Section {
     ScreenSet screens;
     TestScreen* f = nullptr;
 
-    explicit Section(double screenTwips = 19200) : screens(record, platform, {3, 1, 0, 1})
+    explicit Section(double screenTwips = 19200, int test = 1) : screens(record, platform, {3, test, 0, 1})
     {
         platform.screenWidth = screenTwips;
         screens.start();
@@ -353,18 +353,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("width");
         QTest::addColumn<QSize>("fittedTo");
-        QTest::newRow("narrow, 640 pixels") << 9600.0 << QSize();
-        QTest::newRow("wide") << 19200.0 << QSize();
-        QTest::newRow("fitted to 800 x 600") << 12000.0 << QSize(800, 600);
-        QTest::newRow("fitted to 1280 x 1024") << 19200.0 << QSize(1280, 1024);
-        QTest::newRow("fitted to 1920 x 1080") << 28800.0 << QSize(1920, 1080);
-        QTest::newRow("fitted to 3840 x 2160") << 57600.0 << QSize(3840, 2160);
+        QTest::addColumn<int>("test");
+        for (int test : {1, 2}) {
+            const QByteArray t = " (test " + QByteArray::number(test) + ")";
+            QTest::newRow("narrow, 640 pixels" + t) << 9600.0 << QSize() << test;
+            QTest::newRow("wide" + t) << 19200.0 << QSize() << test;
+            QTest::newRow("fitted to 800 x 600" + t) << 12000.0 << QSize(800, 600) << test;
+            QTest::newRow("fitted to 1280 x 1024" + t) << 19200.0 << QSize(1280, 1024) << test;
+            QTest::newRow("fitted to 1920 x 1080" + t) << 28800.0 << QSize(1920, 1080) << test;
+            QTest::newRow("fitted to 3840 x 2160" + t) << 57600.0 << QSize(3840, 2160) << test;
+        }
     }
     void everyQuestionFitsItsBoxes()
     {
         QFETCH(double, width);
         QFETCH(QSize, fittedTo);
-        Section s(width);
+        QFETCH(int, test);
+        Section s(width, test);
         if (fittedTo.isValid()) {
             s.screens.zoom().choose(Zoom{});
             s.f->resize(fittedTo);

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Test 2 of the series, started as its desktop entry starts it (--test 2): a section answered with
+# the keyboard, End Section, its answer page (no "Explanations" box: that is test 1's), Save Test
+# into savetestgre2v.dat; test 1's saved file, there before, is left byte for byte as it was.
+#
+# usage: test2.sh PROGRAM [SCREENSHOT_FOLDER]
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/lib.sh"
+
+[ $# -ge 1 ] || { echo "usage: $0 PROGRAM [SCREENSHOT_FOLDER]" >&2; exit 2; }
+E2E_PROGRAM=$(realpath "$1") || e2e_fail "no program $1"
+[ -x "$E2E_PROGRAM" ] || e2e_fail "$E2E_PROGRAM is not executable"
+e2e_require Xvfb xdotool xwininfo import md5sum
+e2e_setup
+E2E_SHOTS=${2:-}
+[ -z "$E2E_SHOTS" ] || mkdir -p "$E2E_SHOTS" || e2e_fail "cannot create $E2E_SHOTS"
+test1_saved=$E2E_SAVED
+E2E_SAVED=${E2E_SAVED%/*}/savetestgre2v.dat
+E2E_ARGS="--test 2"
+# Test 1's saved test, from an earlier run.
+mkdir -p "${test1_saved%/*}"
+cp "$here/../../fuzz/corpus/full-section.dat" "$test1_saved" || e2e_fail "cannot place test 1's saved test"
+e2e_start_x
+t0=$(now_ms)
+
+e2e_start_program
+start_to_introduction
+e2e_click_twips "$intro_win" 240 2280 1815 735  # Press to Start
+e2e_wait_window "$TEST_TITLE" 10
+test_win=$E2E_WIN
+e2e_use_screen "$test_win" $TEST_DESIGN
+e2e_poll 10 circle_drawn 1080 "$(circle_top 1)" || e2e_fail "the first question was not drawn"
+choices=(3 5 1 2)
+for i in "${!choices[@]}"; do
+    answer_question $((i + 1)) "${choices[i]}" keys
+done
+e2e_click_twips "$test_win" 6700 6120 1215 315  # End Section
+pointer_aside
+e2e_answer_yes "Quit?"
+e2e_wait_window "$PAGE_TITLE" 10
+page_win=$E2E_WIN
+e2e_use_screen "$page_win" $PAGE_DESIGN
+e2e_poll 10 painted_page || e2e_fail "the answer page was not drawn"
+[ -z "$(e2e_find_window Explanations)" ] || e2e_fail "test 2's answer page shows test 1's Explanations box"
+[ -z "${E2E_SHOTS:-}" ] || e2e_screenshot 13-test2-answer-page
+save_and_quit saved_exists
+"$E2E_PYTHON" "$here/check_saved.py" "$E2E_SAVED" "$(printf '%s' "${choices[@]}")" || e2e_fail "the saved test is wrong"
+cmp -s "$here/../../fuzz/corpus/full-section.dat" "$test1_saved" || e2e_fail "test 2 changed test 1's saved test"
+echo "PASS: test 2 ($(($(now_ms) - t0)) ms)"
