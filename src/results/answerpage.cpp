@@ -175,5 +175,12 @@ QString answerPageHelp(const SharedRecord& m, HelpVariant variant)
     t += s("COLUMN Ex") + pb;
     t += load ? s("Press the gray button to see the question explanations.")
               : s("Press the gray button to see the question explanation.");
+    t += pb + pb + s("PACE CHART") + pb;
+    t += s("The Pace Chart button draws your section against the Test Velomark. The upper chart has a bar for "
+           "each question you answered, green when right and red when wrong, as tall as the time you spent on it; "
+           "the line across the bars is the time the pace gave that question. The lower chart follows the clock: "
+           "your elapsed time after each answer beside the elapsed time the pace planned, with the section's time "
+           "limit as a dashed line. Where your line runs above the pace, you were behind it. Press Pace Chart again, "
+           "or any explanation button, to put the chart away.");
     return t;
 }

@@ -1,8 +1,10 @@
 #include "answerpagescreen.h"
 
+#include "pacechartview.h"
 #include "printscreen.h"
 #include "results/answerpage.h"
 #include "results/explanations.h"
+#include "results/pacechart.h"
 #include "results/savedtest.h"
 #include "screenset.h"
 #include "state/maker.h"
@@ -11,6 +13,7 @@
 #include "ui/twips.h"
 #include "ui/widgets.h"
 
+#include <QChartView>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -170,6 +173,13 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
     printTextAreaButton = pageButton(canvas(), "printTextAreaButton", "Print Text Area", 4440, 0, 1455, 255, 0x00C0FFFF);
     printTextAreaButton->hide();
 
+    // The pace chart, beside Print Text Area; it shows where the help and the explanations do.
+    paceChartButton = pageButton(canvas(), "paceChartButton", "Pace Chart", 5955, 0, 1215, 255, widgets::lightGrey);
+    paceChartButton->setToolTip(QStringLiteral("Your time on each question against the Test Velomark's pace"));
+    paceChart = new PaceChartView(canvas());
+    widgets::place(paceChart, 4440, 240, 5415, 6615);
+    paceChart->hide();
+
     explanationBox =
         widgets::textBox(canvas(), "explanationBox", widgets::font(QStringLiteral("Arial"), 8.25), Qt::ScrollBarAlwaysOn);
     widgets::place(explanationBox, 4440, 240, 5415, 6615);
@@ -185,6 +195,7 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
     connect(saveTestButton, &QPushButton::clicked, this, &AnswerPageScreen::saveTest);
     connect(printTextAreaButton, &QPushButton::clicked, this, &AnswerPageScreen::printTextArea);
     connect(printScreenButton, &QPushButton::clicked, this, &AnswerPageScreen::printScreen);
+    connect(paceChartButton, &QPushButton::clicked, this, &AnswerPageScreen::togglePaceChart);
     connect(quitButton, &QPushButton::clicked, this, &AnswerPageScreen::quit);
     connect(downloadMoreButton, &QPushButton::clicked, this, &AnswerPageScreen::downloadMore);
 }
@@ -266,6 +277,7 @@ void AnswerPageScreen::showExplanation(int n)
     widgets::setFace(helpToggleButton, widgets::lightGrey);
     helpToggleButton->setText(QStringLiteral("How to use this page"));
     helpBox->hide();
+    hidePaceChart();
     // Only the top and height move; the width stays as the load left it (narrower on small screens).
     const QRectF t = widgets::designedPlace(explanationBox);
     widgets::place(explanationBox, t.x(), v.boxTop, t.width(), v.boxHeight);
@@ -290,6 +302,7 @@ void AnswerPageScreen::toggleHelp()
         widgets::setFace(helpToggleButton, widgets::lightYellow);
         m.parabreak = crlf;
         widgets::setText(helpBox, answerPageHelp(m, HelpVariant::Button));
+        hidePaceChart();
         helpBox->show();
         helpBox->raise();
         helpToggleButton->setText(QStringLiteral("Clear Help"));
@@ -314,17 +327,53 @@ void AnswerPageScreen::printTextArea()
     SharedRecord& m = screens_.record();
     m.printtext = helpBox->isVisible() ? widgets::text(helpBox) : widgets::text(explanationBox);
     screens_.showPrintScreen();
+    // What shows is what prints: the chart, when it is up.
+    screens_.printScreen()->setPicture(paceChart->isVisible() ? paceChart : nullptr);
+}
+
+void AnswerPageScreen::togglePaceChart()
+{
+    if (paceChart->isVisible()) {
+        hidePaceChart();
+        return;
+    }
+    SharedRecord& m = screens_.record();
+    // Drawn from the record each time: a review or another section may have changed it.
+    paceChart->setSeries(paceSeries(m));
+    paceChart->setFactor(factor());
+    if (m.helpshown == 1) {
+        m.helpshown = 0;
+        widgets::setFace(helpToggleButton, 0x000000FF);
+        helpToggleButton->setText(QStringLiteral("How to use this page"));
+        helpBox->hide();
+    }
+    paceChart->show();
+    paceChart->raise();
+    widgets::setFace(paceChartButton, widgets::lightYellow);
+    paceChart->perQuestion()->setFocus(Qt::OtherFocusReason);
+}
+
+void AnswerPageScreen::hidePaceChart()
+{
+    if (!paceChart->isVisible())
+        return;
+    paceChart->hide();
+    widgets::setFace(paceChartButton, widgets::lightGrey);
+}
+
+void AnswerPageScreen::rescaled()
+{
+    paceChart->setFactor(factor());
 }
 
 void AnswerPageScreen::printScreen()
 {
-    QString where, error;
-    Platform& platform = screens_.platform();
-    if (!platform.printImage(grab().toImage(), QStringLiteral("Answer page"), &where, &error))
-        platform.msgBox(this, error, msgbox::OkInfo, QStringLiteral("Print Screen"));
-    else if (!where.isEmpty())
-        platform.msgBox(this, QStringLiteral("No printer is set up, so the page was saved as %1.").arg(where),
-                        msgbox::OkInfo, QStringLiteral("Print Screen"));
+    // The page alone, as designed (not the rest of the window), at the printer's resolution.
+    PrintJob job;
+    job.name = QStringLiteral("Answer page");
+    job.widget = canvas();
+    job.area = widgets::scaledRect(twips::rect(0, 0, designedSize().width(), designedSize().height()), factor());
+    screens_.platform().printAndTell(this, job, QStringLiteral("Print Screen"));
 }
 
 void AnswerPageScreen::quit()

@@ -8,6 +8,7 @@
 
 #include <array>
 
+class PaceChartView;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -53,16 +54,23 @@ public:
 
     void showExplanation(int n);
     void toggleHelp();
+    void togglePaceChart();
     void saveTest();
     void printTextArea();
     void printScreen();
     void quit();
     void downloadMore();
 
+    QPushButton* paceChartButton;
+    PaceChartView* paceChart;  // in the text area's place while it shows
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void rescaled() override;
 
 private:
+    void hidePaceChart();
+
     ScreenSet& screens_;
     bool quitting_ = false;
 };

@@ -66,17 +66,28 @@ void PrintScreen::print()
     printButton->hide();
     cancelButton->hide();
     widgets::setText(printTextBox, screens_.record().printtext);
-    QString where, error;
-    const bool printed = platform.printImage(grab().toImage(), QStringLiteral("Answer page text"), &where, &error);
+    // The whole text, as text on as many pages as it needs (the box shows only its beginning); or
+    // the chart the answer page showed, drawn at the printer's resolution.
+    PrintJob job;
+    job.name = QStringLiteral("Answer page text");
+    if (picture_) {
+        job.name = QStringLiteral("Pace chart");
+        job.widget = picture_;
+    } else {
+        job.text = screens_.record().printtext;
+        job.font = QFont(widgets::fontFamily(QStringLiteral("Arial")));
+        job.font.setPointSizeF(10);
+    }
     printTextBox->hide();
     printButton->show();
     cancelButton->show();
-    if (!printed)
-        platform.msgBox(this, error, msgbox::OkInfo, QStringLiteral("Print Question"));
-    else if (!where.isEmpty())
-        platform.msgBox(this, QStringLiteral("No printer is set up, so the page was saved as %1.").arg(where),
-                        msgbox::OkInfo, QStringLiteral("Print Question"));
+    platform.printAndTell(this, job, QStringLiteral("Print Question"));
     cancel();
+}
+
+void PrintScreen::setPicture(QWidget* picture)
+{
+    picture_ = picture;
 }
 
 void PrintScreen::cancel()

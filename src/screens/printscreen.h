@@ -4,6 +4,7 @@
 
 #include "ui/scaledscreen.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -23,6 +24,8 @@ public:
 
     void print();
     void cancel();
+    // A picture to print instead of the text (the pace chart), or none.
+    void setPicture(QWidget* picture);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -32,4 +35,5 @@ private:
     void placeButtons();
 
     ScreenSet& screens_;
+    QPointer<QWidget> picture_;
 };

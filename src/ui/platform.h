@@ -5,6 +5,8 @@
 
 #include "clock.h"
 
+#include <QFont>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -23,6 +25,14 @@ inline constexpr int Yes = 6;
 inline constexpr int No = 7;
 }  // namespace msgbox
 
+struct PrintJob {
+    QString name;                // the document's name; the PDF's file name starts with it
+    QString text;                // printed as text when there is no widget (composed: CR LF breaks)
+    QFont font;                  // the text's font
+    QWidget* widget = nullptr;   // printed as drawn
+    QRect area;                  // of the widget, in its own pixels; all of it when empty
+};
+
 class Platform : public Clock {
 public:
     // Modal; returns msgbox::Ok, Yes or No. While a box is open modalOpen() is true, and every
@@ -33,9 +43,14 @@ public:
 
     virtual void beep() = 0;
 
-    // Puts the image on paper. On failure returns false with a message for the student; on
-    // success `where` may name a file the image went to instead of a printer.
-    virtual bool printImage(const QImage& image, const QString& jobName, QString* where, QString* error) = 0;
+    // Puts a job on paper: a text, as text, paginated with margins and numbered pages; or a
+    // widget, drawn at the printer's resolution across the page's width. On failure returns false
+    // with a message for the student; on success `where` may name a file the job went to instead
+    // of a printer (a PDF, when the machine has no printer).
+    virtual bool print(const PrintJob& job, QString* where, QString* error) = 0;
+    // Prints and tells the student, in a box titled `title`, of a failure or of the PDF the job
+    // went to.
+    void printAndTell(QWidget* parent, const PrintJob& job, const QString& title);
 
     virtual bool openUrl(const QUrl& url, QString* error) = 0;
 

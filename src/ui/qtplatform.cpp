@@ -1,6 +1,7 @@
 #include "qtplatform.h"
 
 #include "twips.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -14,6 +15,9 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTextDocument>
+
+#include <algorithm>
 
 QtPlatform::QtPlatform()
 {
@@ -51,42 +55,52 @@ int QtPlatform::showMessageBox(QWidget* parent, const QString& prompt, int style
 
 namespace {
 
-// Puts the image at the top left of the page: at the screen's size where it fits, scaled down
-// to the page where it does not.
-bool paint(QPrinter& printer, const QImage& image)
+// Paints the job on the printer. Text stays text: a QTextDocument paginates it with the
+// printer's margins and numbers its pages. A widget is drawn scaled to the page's width (or height,
+// if that binds): QWidget::render onto a scaled painter draws it at the printer's resolution, not
+// as a screen-resolution picture stretched.
+bool paint(QPrinter& printer, const PrintJob& job)
 {
+    if (!job.widget) {
+        QTextDocument document;
+        document.setDefaultFont(job.font);
+        document.setPlainText(widgets::displayText(job.text));
+        document.print(&printer);
+        return printer.printerState() != QPrinter::Error;
+    }
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
+    const QRect area = job.area.isEmpty() ? job.widget->rect() : job.area;
     const QRect page = painter.viewport();
-    const QSize natural = image.size() * (printer.resolution() / 96.0);
-    const QSize target = natural.width() <= page.width() && natural.height() <= page.height()
-                             ? natural
-                             : image.size().scaled(page.size(), Qt::KeepAspectRatio);
-    painter.drawImage(QRect(page.topLeft(), target), image);
+    const double scale = std::min(double(page.width()) / area.width(), double(page.height()) / area.height());
+    painter.scale(scale, scale);
+    job.widget->render(&painter, QPoint(), QRegion(area));
     return painter.end();
 }
 
 }  // namespace
 
-bool QtPlatform::writePdf(const QImage& image, const QString& file, const QString& jobName, QString* error)
+bool QtPlatform::writePdf(const PrintJob& job, const QString& file, QString* error)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(jobName);
+    // 300 dpi: a drawn widget is sharp on paper, and its picture stays a few megabytes.
+    printer.setResolution(300);
+    printer.setDocName(job.name);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
-    if (!paint(printer, image)) {
+    if (!paint(printer, job)) {
         *error = QStringLiteral("The file %1 could not be written.").arg(file);
         return false;
     }
     return true;
 }
 
-bool QtPlatform::printImage(const QImage& image, const QString& jobName, QString* where, QString* error)
+bool QtPlatform::print(const PrintJob& job, QString* where, QString* error)
 {
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull()) {
-        // No printer on this machine: the image goes to a PDF the student can print later.
+        // No printer on this machine: the job goes to a PDF the student can print later.
         QString folder = pdfFolder;
         if (folder.isEmpty())
             folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -97,13 +111,14 @@ bool QtPlatform::printImage(const QImage& image, const QString& jobName, QString
             return false;
         }
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
-        *where = QDir(folder).filePath(QStringLiteral("%1 %2.pdf").arg(jobName, stamp));
-        return writePdf(image, *where, jobName, error);
+        *where = QDir(folder).filePath(QStringLiteral("%1 %2.pdf").arg(job.name, stamp));
+        return writePdf(job, *where, error);
     }
     where->clear();
     QPrinter printer(defaultPrinter, QPrinter::HighResolution);
-    printer.setDocName(jobName);
-    if (!paint(printer, image)) {
+    printer.setResolution(300);
+    printer.setDocName(job.name);
+    if (!paint(printer, job)) {
         *error = QStringLiteral("The printer %1 did not print the page.").arg(defaultPrinter.printerName());
         return false;
     }

@@ -10,6 +10,8 @@ usage:
   atspi_check.py label PID WINDOW DESCRIPTION
       Prints the text of the shown label of that window whose description starts with
       DESCRIPTION (fails unless there is exactly one).
+  atspi_check.py described PID WINDOW NAME
+      Prints the description of the shown object of that window named NAME.
 """
 import json
 import re
@@ -212,12 +214,21 @@ def label_text(pid, title, description):
     print(labels[0].name)
 
 
+def described(pid, title, name):
+    app = find_app(pid)
+    win = poll(f"the {title!r} window", lambda: window(app, title), timeout=5)
+    node = poll(f"an object named {name!r}", lambda: find(win, name=name), timeout=5)
+    print(node[0].description)
+
+
 def main():
     try:
         if len(sys.argv) == 4 and sys.argv[1] == "test-screen":
             test_screen(int(sys.argv[2]), sys.argv[3])
         elif len(sys.argv) == 4 and sys.argv[1] == "box-text":
             box_text(int(sys.argv[2]), sys.argv[3])
+        elif len(sys.argv) == 5 and sys.argv[1] == "described":
+            described(int(sys.argv[2]), sys.argv[3], sys.argv[4])
         elif len(sys.argv) == 5 and sys.argv[1] == "label":
             label_text(int(sys.argv[2]), sys.argv[3], sys.argv[4])
         else:

@@ -2,7 +2,8 @@
 # The screens on a 1920 x 1080 display, fitted to their windows as the program starts by default:
 # the introduction fills the window, the zoom keys change its size and Ctrl+0 fits it again;
 # then a Double time section, chosen and answered with the mouse at the scaled places, whose clock
-# starts at " 59: 00" (read through AT-SPI), ended, saved and checked.
+# starts at " 59: 00" (read through AT-SPI), ended; its pace chart shown and read as a screen reader
+# reads it; saved and checked.
 #
 # usage: fit.sh PROGRAM [SCREENSHOT_FOLDER]
 
@@ -64,6 +65,14 @@ if [ "${1:-}" = --inside-bus ]; then
     e2e_poll 10 painted_page || e2e_fail "the answer page was not drawn at the fitted places"
 
     [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot 12-answer-page-1920x1080
+    e2e_click_twips "$page_win" 5955 0 1215 255  # Pace Chart
+    chart=$("$E2E_PYTHON" "$here/atspi_check.py" described "$E2E_PROGRAM_PID" "ANSWER PAGE: Click \"How to..\" for column explanations." "Pace chart") ||
+        e2e_fail "the pace chart could not be read: $chart"
+    [[ "$chart" == "Pace chart of 3 answered questions against the Test Velomark's pace."* ]] ||
+        e2e_fail "the pace chart is described as \"$chart\""
+    e2e_note "read: $chart"
+    pointer_aside
+    [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot 14-pace-chart-1920x1080
     save_and_quit saved_exists
     "$E2E_PYTHON" "$here/check_saved.py" "$E2E_SAVED" "$(printf '%s' "${choices[@]}")" ||
         e2e_fail "the saved test is wrong"

@@ -5,6 +5,7 @@
 #include "ui/platform.h"
 
 #include <QImage>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -30,7 +31,11 @@ public:
     int beeps = 0;
     bool printFails = false;
     QString printError = QStringLiteral("The printer is out of paper.");
-    std::vector<QImage> printed;
+    struct Printed {
+        PrintJob job;
+        QImage picture;  // of a widget job, as drawn on screen
+    };
+    std::vector<Printed> printed;
     QStringList printJobs;
     std::vector<QUrl> opened;
     bool openFails = false;
@@ -38,14 +43,17 @@ public:
 
     double now() const override { return time; }
     void beep() override { ++beeps; }
-    bool printImage(const QImage& image, const QString& jobName, QString* where, QString* error) override
+    bool print(const PrintJob& job, QString* where, QString* error) override
     {
         if (printFails) {
             *error = printError;
             return false;
         }
-        printed.push_back(image);
-        printJobs << jobName;
+        QImage picture;
+        if (job.widget)
+            picture = job.widget->grab(job.area.isEmpty() ? job.widget->rect() : job.area).toImage();
+        printed.push_back({job, picture});
+        printJobs << job.name;
         where->clear();
         return true;
     }

@@ -197,8 +197,10 @@ private Q_SLOTS:
         QVERIFY(load.startsWith(QStringLiteral("PRESS 'CLEAR HELP' to close this display\r\nThis answer/explanation page")));
         QVERIFY(load.contains(QStringLiteral("navigate the questions.\r\n\r\nCOLUMN #\r\nThis is the question number.\r\n\r\n")));
         QVERIFY(load.contains(QStringLiteral("COLUMN TP: Test Velomark Analysis (patent-pending)\r\n     ")));
-        QVERIFY(load.endsWith(QStringLiteral("\r\n\r\nCOLUMN Ex\r\nPress the gray button to see the question explanations.")));
-        QVERIFY(button.endsWith(QStringLiteral("\r\nPress the gray button to see the question explanation.")));
+        QVERIFY(load.contains(QStringLiteral("\r\n\r\nCOLUMN Ex\r\nPress the gray button to see the question "
+                                             "explanations.\r\n\r\nPACE CHART\r\n")));
+        QVERIFY(button.contains(QStringLiteral("\r\nPress the gray button to see the question explanation.\r\n\r\n")));
+        QVERIFY(button.endsWith(QStringLiteral("or any explanation button, to put the chart away.")));
         QVERIFY(load.contains(QStringLiteral("in terms of")) && button.contains(QStringLiteral("as a fraction of")));
     }
 };

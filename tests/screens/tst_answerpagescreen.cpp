@@ -1,26 +1,41 @@
 #include "fakes/fakeplatform.h"
 #include "results/answerpage.h"
+#include "results/pacechart.h"
 #include "results/savedtest.h"
 #include "screens/answerpagescreen.h"
 #include "screens/introductionscreen.h"
+#include "screens/pacechartview.h"
 #include "screens/printscreen.h"
 #include "screens/screenset.h"
 #include "screens/testscreen.h"
 #include "state/sharedrecord.h"
 #include "ui/qtplatform.h"
+#include "ui/twips.h"
 #include "ui/widgets.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+
+// Runs a tool and returns what it printed.
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("(%1 failed: %2)").arg(program, QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 struct Run {
     FakePlatform platform;
@@ -162,7 +177,7 @@ private Q_SLOTS:
         Run r(savePath());
         sitSection(r);
         AnswerPageScreen* p = r.page();
-        // The help first, then an explanation.
+        // The help first, then an explanation: the whole text, as text.
         p->printTextAreaButton->click();
         PrintScreen* print = r.screens.printScreen();
         QVERIFY(print && print->isVisible());
@@ -170,6 +185,10 @@ private Q_SLOTS:
         QCOMPARE(print->printButton->x(), qRound((19200 - 1800) / 2 / 15.0));
         print->printButton->click();
         QCOMPARE(r.platform.printed.size(), std::size_t(1));
+        const PrintJob& text = r.platform.printed.back().job;
+        QCOMPARE(text.text, widgets::text(p->helpBox));
+        QVERIFY(!text.widget);
+        QVERIFY(text.font.pointSizeF() >= 9);
         QVERIFY(!print->isVisible() && p->isVisible());
         QVERIFY(!print->printButton->isHidden() && print->printTextBox->isHidden());
         QCOMPARE(widgets::text(print->printTextBox), r.record.printtext);
@@ -181,15 +200,16 @@ private Q_SLOTS:
         QCOMPARE(r.platform.printed.size(), std::size_t(1));
         QVERIFY(!print->isVisible());
 
-        p->printScreenButton->click();  // the page itself
+        // The page itself: the answer page alone, as designed, drawn (not a picture of the screen).
+        p->printScreenButton->click();
         QCOMPARE(r.platform.printed.size(), std::size_t(2));
-        // The picture is the answer page: its proportions, and the red of the wrong answers in it.
-        const QImage page = r.platform.printed.back();
-        QCOMPARE(page.width() * p->height(), page.height() * p->width());
-        int red = 0;
-        for (int y = 0; y < page.height(); ++y)
-            for (int x = 0; x < page.width(); ++x) {
-                const QColor c = page.pixelColor(x, y);
+        const FakePlatform::Printed& page = r.platform.printed.back();
+        QCOMPARE(page.job.widget, p->canvas());
+        QCOMPARE(page.job.area, QRect(0, 0, twips::toPx(10830), twips::toPx(7500)));
+        int red = 0;  // the red of the wrong answers is in it
+        for (int y = 0; y < page.picture.height(); ++y)
+            for (int x = 0; x < page.picture.width(); ++x) {
+                const QColor c = page.picture.pixelColor(x, y);
                 red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
             }
         QVERIFY(red > 0);
@@ -200,19 +220,79 @@ private Q_SLOTS:
         QVERIFY(p->isVisible());
     }
 
+    // Pace Chart shows the chart where the help was, says in words what it shows, goes away for an
+    // explanation, and is what Print Text Area prints while it shows.
+    void paceChart()
+    {
+        Run r(savePath());
+        sitSection(r);
+        AnswerPageScreen* p = r.page();
+        QVERIFY(p->helpBox->isVisible() && !p->paceChart->isVisible());
+        p->paceChartButton->click();
+        QVERIFY(p->paceChart->isVisible() && !p->helpBox->isVisible());
+        QCOMPARE(r.record.helpshown, 0);
+        QCOMPARE(p->paceChart->accessibleDescription(), paceSummary(paceSeries(r.record)));
+        QVERIFY(p->paceChart->accessibleDescription().startsWith(QStringLiteral("Pace chart of 5 answered questions")));
+        QCOMPARE(widgets::face(p->paceChartButton), widgets::color(widgets::lightYellow));
+
+        p->printTextAreaButton->click();
+        r.screens.printScreen()->printButton->click();
+        QCOMPARE(r.platform.printed.back().job.widget, p->paceChart);
+        QVERIFY(!r.platform.printed.back().picture.isNull());
+
+        p->rows[2].explanationButton->click();
+        QVERIFY(!p->paceChart->isVisible());
+        p->printTextAreaButton->click();
+        r.screens.printScreen()->printButton->click();
+        QCOMPARE(r.platform.printed.back().job.text, widgets::text(p->explanationBox));
+
+        p->paceChartButton->click();
+        QVERIFY(p->paceChart->isVisible());
+        p->paceChartButton->click();  // and again puts it away
+        QVERIFY(!p->paceChart->isVisible());
+    }
+
+    // The PDF a job becomes when there is no printer, read back with poppler's tools: a long text
+    // is real text on numbered pages, whole to its last sentence; a page is one sharp picture.
     void realPdf()
     {
         QTemporaryDir out;
-        const QString file = out.filePath(QStringLiteral("page.pdf"));
-        QImage image(400, 300, QImage::Format_RGB32);
-        image.fill(Qt::white);
+        Run r(savePath());
+        sitSection(r);
         QString error;
-        QVERIFY2(QtPlatform::writePdf(image, file, QStringLiteral("Answer page"), &error), qPrintable(error));
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.read(5) == "%PDF-");
-        QVERIFY(f.size() > 500);
-        QVERIFY(!QtPlatform::writePdf(image, out.filePath(QStringLiteral("no/such/dir/page.pdf")), QString(), &error));
+
+        PrintJob text;
+        text.name = QStringLiteral("Answer page text");
+        const QString last = QStringLiteral("This is the last sentence of the text, on its last page.");
+        for (int i = 0; i < 12; ++i)
+            text.text += answerPageHelp(r.record, HelpVariant::Button) + crlf;
+        text.text += last;
+        text.font = QFont(widgets::fontFamily(QStringLiteral("Arial")));
+        text.font.setPointSizeF(10);
+        const QString textPdf = out.filePath(QStringLiteral("text.pdf"));
+        QVERIFY2(QtPlatform::writePdf(text, textPdf, &error), qPrintable(error));
+        const QString info = run(QStringLiteral("pdfinfo"), {textPdf});
+        const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+        QVERIFY2(pages > 1, qPrintable(info));
+        const QString words = run(QStringLiteral("pdftotext"), {textPdf, QStringLiteral("-")}).simplified();
+        QVERIFY(words.contains(last));
+        QVERIFY(words.contains(QStringLiteral("PRESS 'CLEAR HELP' to close this display")));
+
+        PrintJob page;
+        page.name = QStringLiteral("Answer page");
+        page.widget = r.page()->canvas();
+        page.area = QRect(0, 0, twips::toPx(10830), twips::toPx(7500));
+        const QString pagePdf = out.filePath(QStringLiteral("page.pdf"));
+        QVERIFY2(QtPlatform::writePdf(page, pagePdf, &error), qPrintable(error));
+        // pdfimages -list: a header of two lines, then one line per image; x-ppi is column 13.
+        const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pagePdf})
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                       .mid(2);
+        QCOMPARE(images.size(), 1);
+        const QStringList columns = images.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY2(columns.value(12).toInt() >= 300, qPrintable(images.first()));
+
+        QVERIFY(!QtPlatform::writePdf(page, out.filePath(QStringLiteral("no/such/dir/page.pdf")), &error));
         QVERIFY(error.contains(QStringLiteral("could not be written")));
     }
 
