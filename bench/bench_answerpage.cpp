@@ -3,7 +3,7 @@
 // built from the record and painted), fitted to a 1920 x 1080 window. Under an X server when
 // DISPLAY is set, offscreen otherwise.
 //   build/bench/bench_answerpage [rounds]
-#include "../tests/fakes/fakeplatform.h"
+#include "benchsupport.h"
 #include "results/pacechart.h"
 #include "screens/answerpagescreen.h"
 #include "screens/introductionscreen.h"
@@ -25,25 +25,13 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-struct Run {
-    FakePlatform platform;
-    SharedRecord record;
-    ScreenSet screens;
-    Run() : screens(record, platform, {3, 1, 0, 1})
+// A section answered up to its last question, which is chosen and armed.
+struct Run : FittedRun {
+    Run()
     {
-        screens.zoom().choose(Zoom{});
-        screens.start();
-        screens.endSplash();
         screens.introduction()->startButton->click();
         screens.testScreen()->resize(1920, 1080);
     }
-    // Answers up to the last question and arms it; returns the test screen.
     TestScreen* toLastConfirm()
     {
         TestScreen* t = screens.testScreen();
@@ -62,8 +50,7 @@ struct Run {
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    chooseDisplay();
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
 

@@ -4,7 +4,7 @@
 // widget into the window's backing store.
 //   bench/xserver.sh is what the shell benchmarks use; by hand:
 //   Xvfb :7 -screen 0 1920x1080x24 & DISPLAY=:7 build/bench/bench_scaling [rounds]
-#include "../tests/fakes/fakeplatform.h"
+#include "benchsupport.h"
 #include "screens/answerpagescreen.h"
 #include "screens/introductionscreen.h"
 #include "screens/printscreen.h"
@@ -23,32 +23,11 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-struct Run {
-    FakePlatform platform;
-    SharedRecord record;
-    ScreenSet screens;
-    Run() : screens(record, platform, {3, 1, 0, 1})
-    {
-        screens.zoom().choose(Zoom{});  // as a first start: fitted to the window
-        screens.start();
-        screens.endSplash();
-    }
-};
-
-}  // namespace
+using Run = FittedRun;
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    chooseDisplay();
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
 

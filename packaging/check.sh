@@ -143,9 +143,6 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recomme
 [ -x /usr/bin/catpractice ] || fail "/usr/bin/catpractice missing after install"
 ok "/usr/bin/catpractice"
 
-step "start it the way a launcher does: the installed desktop entry's Exec, under Xvfb"
-exec_line=$(sed -n 's/^Exec=//p' "/usr/share/applications/$app_id.desktop")
-[ "$(command -v "$exec_line")" = /usr/bin/catpractice ] || fail "Exec=$exec_line does not find /usr/bin/catpractice"
 # -displayfd picks a free display and reports its number once the server is ready.
 exec 3>"$tmp/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
@@ -154,30 +151,28 @@ exec 3>&-
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 [ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
 display=:$(head -n1 "$tmp/display")
-# The real X11 platform, not an offscreen one some test environment may have set.
-env -u QT_QPA_PLATFORM DISPLAY="$display" HOME="$tmp" XDG_RUNTIME_DIR="$tmp" \
-  "$exec_line" >"$tmp/app.log" 2>&1 &
-app_pid=$!
-sleep 3
-kill -0 "$app_pid" 2>/dev/null || { cat "$tmp/app.log" >&2; app_pid=""; fail "the program ended within 3 seconds"; }
-windows=$(DISPLAY="$display" xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l) || true
-[ "$windows" -gt 0 ] || { cat "$tmp/app.log" >&2; fail "the program shows no window after 3 seconds"; }
-ok "running after 3 seconds with a window shown on $display"
-kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
 
-step "start test 2 from its installed desktop entry's Exec"
-exec_line2=$(sed -n 's/^Exec=//p' "/usr/share/applications/$app_id.Test2.desktop")
-read -r -a exec_words <<<"$exec_line2"
-[ "$(command -v "${exec_words[0]}")" = /usr/bin/catpractice ] || fail "Exec=$exec_line2 does not find /usr/bin/catpractice"
-env -u QT_QPA_PLATFORM DISPLAY="$display" HOME="$tmp" XDG_RUNTIME_DIR="$tmp" \
-  "${exec_words[@]}" >"$tmp/app2.log" 2>&1 &
-app_pid=$!
-sleep 3
-kill -0 "$app_pid" 2>/dev/null || { cat "$tmp/app2.log" >&2; app_pid=""; fail "test 2 ended within 3 seconds"; }
-windows=$(DISPLAY="$display" xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l) || true
-[ "$windows" -gt 0 ] || { cat "$tmp/app2.log" >&2; fail "test 2 shows no window after 3 seconds"; }
-ok "test 2 running after 3 seconds with a window shown"
-kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
+# Starts the program the way a launcher does, from an installed desktop entry's Exec, and checks
+# it shows a window within 3 seconds.
+start_from_entry() {
+  local entry=$1 exec_line words windows
+  exec_line=$(sed -n 's/^Exec=//p' "/usr/share/applications/$entry")
+  read -r -a words <<<"$exec_line"
+  [ "$(command -v "${words[0]}")" = /usr/bin/catpractice ] || fail "Exec=$exec_line does not find /usr/bin/catpractice"
+  # The real X11 platform, not an offscreen one some test environment may have set.
+  env -u QT_QPA_PLATFORM DISPLAY="$display" HOME="$tmp" XDG_RUNTIME_DIR="$tmp" \
+    "${words[@]}" >"$tmp/app.log" 2>&1 &
+  app_pid=$!
+  sleep 3
+  kill -0 "$app_pid" 2>/dev/null || { cat "$tmp/app.log" >&2; app_pid=""; fail "$entry: the program ended within 3 seconds"; }
+  windows=$(DISPLAY="$display" xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l) || true
+  [ "$windows" -gt 0 ] || { cat "$tmp/app.log" >&2; fail "$entry: the program shows no window after 3 seconds"; }
+  ok "$entry: running after 3 seconds with a window shown on $display"
+  kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
+}
+step "start test 1 and test 2 the way a launcher does: the installed desktop entries' Exec, under Xvfb"
+start_from_entry "$app_id.desktop"
+start_from_entry "$app_id.Test2.desktop"
 kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=""
 
 step "dpkg -r catpractice"

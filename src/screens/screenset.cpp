@@ -15,6 +15,18 @@
 #include <QScreen>
 #include <QTimer>
 
+// A screen is built the first time it is needed: it follows the zoom, and its Load runs once.
+template <typename Screen>
+Screen* ScreenSet::built(std::unique_ptr<Screen>& screen)
+{
+    if (!screen) {
+        screen = std::make_unique<Screen>(*this);
+        screen->setZoomSetting(&zoom_);
+        screen->load();
+    }
+    return screen.get();
+}
+
 ScreenSet::ScreenSet(SharedRecord& record, Platform& platform, BuildConfig config)
     : savePath(savedTestPath(config.testnumber)), record_(record), platform_(platform), config_(config), zoom_(&platform)
 {
@@ -53,12 +65,7 @@ bool ScreenSet::start(const BankContent& bank)
 
 IntroductionScreen* ScreenSet::introduction()
 {
-    if (!introduction_) {
-        introduction_ = std::make_unique<IntroductionScreen>(*this);
-        introduction_->setZoomSetting(&zoom_);
-        introduction_->load();
-    }
-    return introduction_.get();
+    return built(introduction_);
 }
 
 double ScreenSet::screenFactor() const
@@ -96,33 +103,18 @@ void ScreenSet::showIntroduction()
 
 void ScreenSet::showTestScreen()
 {
-    if (!testScreen_) {
-        testScreen_ = std::make_unique<TestScreen>(*this);
-        testScreen_->setZoomSetting(&zoom_);
-        testScreen_->load();
-    }
-    widgets::showMaximised(testScreen_.get());
+    widgets::showMaximised(built(testScreen_));
     testScreen_->tick();  // the first question shows at once
 }
 
 void ScreenSet::showAnswerPage()
 {
-    if (!answerPage_) {
-        answerPage_ = std::make_unique<AnswerPageScreen>(*this);
-        answerPage_->setZoomSetting(&zoom_);
-        answerPage_->load();
-    }
-    widgets::showMaximised(answerPage_.get());
+    widgets::showMaximised(built(answerPage_));
 }
 
 void ScreenSet::showPrintScreen()
 {
-    if (!printScreen_) {
-        printScreen_ = std::make_unique<PrintScreen>(*this);
-        printScreen_->setZoomSetting(&zoom_);
-        printScreen_->load();
-    }
-    widgets::showMaximised(printScreen_.get());
+    widgets::showMaximised(built(printScreen_));
 }
 
 void ScreenSet::reviewPriorTest()

@@ -56,6 +56,9 @@ public:
     PrintScreen* printScreen() const { return printScreen_.get(); }
 
 private:
+    template <typename Screen>
+    Screen* built(std::unique_ptr<Screen>& screen);
+
     SharedRecord& record_;
     Platform& platform_;
     BuildConfig config_;

@@ -52,17 +52,8 @@ if [ "${1:-}" = --inside-bus ]; then
     [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot 11-test-screen-1920x1080
 
     choices=(4 2 5)
-    for i in "${!choices[@]}"; do
-        answer_question $((i + 1)) "${choices[i]}" mouse
-    done
-    e2e_click_twips "$test_win" 6700 6120 1215 315  # End Section
-    pointer_aside
-    e2e_answer_yes "Quit?"
-    e2e_answer_box "Explanations"
-    e2e_wait_window "$PAGE_TITLE" 10
-    page_win=$E2E_WIN
-    e2e_use_screen "$page_win" $PAGE_DESIGN
-    e2e_poll 10 painted_page || e2e_fail "the answer page was not drawn at the fitted places"
+    answer_questions mouse "${choices[@]}"
+    end_section_to_page
 
     [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot 12-answer-page-1920x1080
     e2e_click_twips "$page_win" 5955 0 1215 255  # Pace Chart
@@ -79,14 +70,9 @@ if [ "${1:-}" = --inside-bus ]; then
     exit 0
 fi
 
-[ $# -ge 1 ] || { echo "usage: $0 PROGRAM [SCREENSHOT_FOLDER]" >&2; exit 2; }
-E2E_PROGRAM=$(realpath "$1") || e2e_fail "no program $1"
-[ -x "$E2E_PROGRAM" ] || e2e_fail "$E2E_PROGRAM is not executable"
 e2e_require Xvfb xdotool xwininfo import md5sum
 e2e_require_atspi
-e2e_setup
-E2E_SHOTS=${2:-}
-[ -z "$E2E_SHOTS" ] || mkdir -p "$E2E_SHOTS" || e2e_fail "cannot create $E2E_SHOTS"
+e2e_program_and_shots "$@"
 e2e_start_x
 t0=$(now_ms)
 e2e_run_in_bus "$here/fit.sh" || e2e_fail "the fitted run failed"

@@ -381,6 +381,44 @@ save_and_quit()
     e2e_wait_exit 15
 }
 
+# The scripts' common start: PROGRAM [SCREENSHOT_FOLDER] from the command line (arguments as the
+# script got them), a temporary home, and the folder for screenshots, if one is given.
+e2e_program_and_shots()
+{
+    [ $# -ge 1 ] || { echo "usage: $0 PROGRAM [SCREENSHOT_FOLDER]" >&2; exit 2; }
+    E2E_PROGRAM=$(realpath "$1") || e2e_fail "no program $1"
+    [ -x "$E2E_PROGRAM" ] || e2e_fail "$E2E_PROGRAM is not executable"
+    e2e_setup
+    E2E_SHOTS=${2:-}
+    [ -z "$E2E_SHOTS" ] || mkdir -p "$E2E_SHOTS" || e2e_fail "cannot create $E2E_SHOTS"
+}
+
+# answer_questions mouse|keys CHOICE... : answers positions 1, 2, ... with these choices (1-5).
+answer_questions()
+{
+    local how=$1 pos=0 choice
+    shift
+    for choice in "$@"; do
+        pos=$((pos + 1))
+        answer_question "$pos" "$choice" "$how"
+    done
+}
+
+# End Section, Yes, the "Explanations" box where the test shows one (test 1), and the answer
+# page drawn; its window id goes to page_win.
+end_section_to_page()
+{
+    local explanations=${1:-explanations}
+    e2e_click_twips "$test_win" 6700 6120 1215 315  # End Section
+    pointer_aside
+    e2e_answer_yes "Quit?"
+    [ "$explanations" = explanations ] && e2e_answer_box "Explanations"
+    e2e_wait_window "$PAGE_TITLE" 10
+    page_win=$E2E_WIN
+    e2e_use_screen "$page_win" $PAGE_DESIGN
+    e2e_poll 10 painted_page || e2e_fail "the answer page was not drawn (no Save Test button)"
+}
+
 # Both answer pages are shot with the pointer over nothing, so that no hover differs.
 pointer_aside() { xdotool mousemove $((${E2E_SCREEN%x*} - 10)) $((${E2E_SCREEN#*x} - 9)) || e2e_fail "xdotool mousemove failed"; }
 

@@ -9,12 +9,9 @@
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
 
-[ $# -ge 1 ] || { echo "usage: $0 PROGRAM [SCREENSHOT_FOLDER]" >&2; exit 2; }
-E2E_PROGRAM=$(realpath "$1") || e2e_fail "no program $1"
-[ -x "$E2E_PROGRAM" ] || e2e_fail "$E2E_PROGRAM is not executable"
 e2e_require Xvfb xdotool xwininfo import compare md5sum
-e2e_setup
-E2E_SHOTS=${2:-$E2E_TMP/screenshots}
+e2e_program_and_shots "$@"
+E2E_SHOTS=${E2E_SHOTS:-$E2E_TMP/screenshots}
 mkdir -p "$E2E_SHOTS" || e2e_fail "cannot create $E2E_SHOTS"
 e2e_start_x
 

@@ -8,13 +8,8 @@
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
 
-[ $# -ge 1 ] || { echo "usage: $0 PROGRAM [SCREENSHOT_FOLDER]" >&2; exit 2; }
-E2E_PROGRAM=$(realpath "$1") || e2e_fail "no program $1"
-[ -x "$E2E_PROGRAM" ] || e2e_fail "$E2E_PROGRAM is not executable"
 e2e_require Xvfb xdotool xwininfo import md5sum
-e2e_setup
-E2E_SHOTS=${2:-}
-[ -z "$E2E_SHOTS" ] || mkdir -p "$E2E_SHOTS" || e2e_fail "cannot create $E2E_SHOTS"
+e2e_program_and_shots "$@"
 test1_saved=$E2E_SAVED
 E2E_SAVED=${E2E_SAVED%/*}/savetestgre2v.dat
 E2E_ARGS="--test 2"
@@ -32,16 +27,8 @@ test_win=$E2E_WIN
 e2e_use_screen "$test_win" $TEST_DESIGN
 e2e_poll 10 circle_drawn 1080 "$(circle_top 1)" || e2e_fail "the first question was not drawn"
 choices=(3 5 1 2)
-for i in "${!choices[@]}"; do
-    answer_question $((i + 1)) "${choices[i]}" keys
-done
-e2e_click_twips "$test_win" 6700 6120 1215 315  # End Section
-pointer_aside
-e2e_answer_yes "Quit?"
-e2e_wait_window "$PAGE_TITLE" 10
-page_win=$E2E_WIN
-e2e_use_screen "$page_win" $PAGE_DESIGN
-e2e_poll 10 painted_page || e2e_fail "the answer page was not drawn"
+answer_questions keys "${choices[@]}"
+end_section_to_page no-explanations
 [ -z "$(e2e_find_window Explanations)" ] || e2e_fail "test 2's answer page shows test 1's Explanations box"
 [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot 13-test2-answer-page
 save_and_quit saved_exists

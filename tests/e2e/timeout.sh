@@ -57,15 +57,10 @@ if [ "${1:-}" = --inside-bus ]; then
     exit 0
 fi
 
-[ $# -ge 1 ] || { echo "usage: $0 PROGRAM [SCREENSHOT_FOLDER]" >&2; exit 2; }
-E2E_PROGRAM=$(realpath "$1") || e2e_fail "no program $1"
-[ -x "$E2E_PROGRAM" ] || e2e_fail "$E2E_PROGRAM is not executable"
 e2e_require Xvfb xdotool xwininfo import md5sum
 e2e_require_atspi
 [ -r "$FAKETIME_LIB" ] || { echo "SKIP: libfaketime is not installed"; exit 77; }
-e2e_setup
-E2E_SHOTS=${2:-}
-[ -z "$E2E_SHOTS" ] || mkdir -p "$E2E_SHOTS" || e2e_fail "cannot create $E2E_SHOTS"
+e2e_program_and_shots "$@"
 e2e_start_x
 t0=$(now_ms)
 e2e_run_in_bus "$here/timeout.sh" || e2e_fail "the timed-out section failed"

@@ -1,0 +1,37 @@
+#pragma once
+// What the GUI benchmarks share: a program run with the fake platform, its screens fitted to
+// their windows as at a first start, and the median of a set of timings.
+
+#include "../tests/fakes/fakeplatform.h"
+#include "screens/screenset.h"
+#include "state/sharedrecord.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <vector>
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Under an X server when DISPLAY is set, offscreen otherwise.
+inline void chooseDisplay()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+struct FittedRun {
+    FakePlatform platform;
+    SharedRecord record;
+    ScreenSet screens;
+    FittedRun() : screens(record, platform, {3, 1, 0, 1})
+    {
+        screens.zoom().choose(Zoom{});
+        screens.start();
+        screens.endSplash();
+    }
+};
