@@ -7,6 +7,8 @@
 #include "state/sharedrecord.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <vector>
@@ -30,6 +32,8 @@ struct FittedRun {
     ScreenSet screens;
     FittedRun() : screens(record, platform, {3, 1, 0, 1})
     {
+        QStandardPaths::setTestModeEnabled(true);  // the sections it ends are not the student's
+        screens.historyPath = QDir::temp().filePath(QStringLiteral("catpractice-bench-history.sqlite"));
         screens.zoom().choose(Zoom{});
         screens.start();
         screens.endSplash();

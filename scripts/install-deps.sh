@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev   # Widgets, PrintSupport, Test, offscreen plugin
   qt6-charts-dev libqt6opengl6-dev            # the pace chart (Charts' CMake package needs OpenGL's)
   poppler-utils                               # pdftotext and pdfimages read the printed PDFs in tests
+  libqt6sql6-sqlite sqlite3                   # the history of attempts, and a look inside it
   fonts-liberation                            # metric-compatible stand-ins for the Windows fonts
   xvfb xauth xdotool imagemagick              # running and looking at the real program headless
   faketime                                    # the end-to-end run with the clock sped up

@@ -3,6 +3,9 @@
 #include "answerpagescreen.h"
 #include "introductionscreen.h"
 #include "printscreen.h"
+#include "history/historystore.h"
+#include "state/sharedrecord.h"
+#include "results/answerpage.h"
 #include "results/savedtest.h"
 #include "splashscreen.h"
 #include "state/startup.h"
@@ -28,7 +31,7 @@ Screen* ScreenSet::built(std::unique_ptr<Screen>& screen)
 }
 
 ScreenSet::ScreenSet(SharedRecord& record, Platform& platform, BuildConfig config)
-    : savePath(savedTestPath(config.testnumber)), record_(record), platform_(platform), config_(config), zoom_(&platform)
+    : savePath(savedTestPath(config.testnumber)), historyPath(HistoryStore::defaultPath()), record_(record), platform_(platform), config_(config), zoom_(&platform)
 {
 }
 
@@ -110,6 +113,31 @@ void ScreenSet::showTestScreen()
 void ScreenSet::showAnswerPage()
 {
     widgets::showMaximised(built(answerPage_));
+}
+
+HistoryStore* ScreenSet::history()
+{
+    if (!history_) {
+        history_ = std::make_unique<HistoryStore>(historyPath);
+        // Said once a run: a damaged history kept aside, a newer one, a folder that cannot be made.
+        if (!history_->notice().isEmpty())
+            platform_.msgBox(nullptr, history_->notice(), msgbox::OkInfo, QStringLiteral("History of attempts"));
+    }
+    return history_.get();
+}
+
+void ScreenSet::sectionEnded()
+{
+    // Recorded before anything of the page shows, from a copy of the record scored as the page
+    // will score it: an attempt whose page has appeared is in the history, whatever comes next.
+    SharedRecord scored = record_;
+    buildAnswerPage(scored);
+    HistoryStore* store = history();
+    QString error;
+    if (store->isOpen() && !store->record(attemptOf(scored, platform_.utcNow()), &error))
+        platform_.msgBox(nullptr, error + QStringLiteral(" Your results still show, and Save Test still works."),
+                         msgbox::OkInfo, QStringLiteral("History of attempts"));
+    showAnswerPage();
 }
 
 void ScreenSet::showPrintScreen()

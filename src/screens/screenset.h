@@ -14,6 +14,7 @@
 #include <memory>
 
 struct SharedRecord;
+class HistoryStore;
 class Platform;
 class IntroductionScreen;
 class TestScreen;
@@ -36,11 +37,17 @@ public:
     void showIntroduction();
     void showTestScreen();
     void showAnswerPage();
+    // A section is over (time, End Section or its last answer): it goes into the history of
+    // attempts first, then its answer page shows.
+    void sectionEnded();
     void showPrintScreen();
     void reviewPriorTest();
 
     // Where Save Test writes and Review Prior Test reads.
     QString savePath;
+    // The history of attempts.
+    QString historyPath;
+    HistoryStore* history();  // opened on first use
 
     SharedRecord& record() { return record_; }
     Platform& platform() { return platform_; }
@@ -63,6 +70,7 @@ private:
     Platform& platform_;
     BuildConfig config_;
     ZoomSetting zoom_;  // every screen's zoom
+    std::unique_ptr<HistoryStore> history_;
     std::unique_ptr<IntroductionScreen> introduction_;
     std::unique_ptr<TestScreen> testScreen_;
     std::unique_ptr<AnswerPageScreen> answerPage_;

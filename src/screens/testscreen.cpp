@@ -325,7 +325,7 @@ void TestScreen::endSection()
     ended_ = true;
     tickTimer.stop();
     hide();
-    screens_.showAnswerPage();
+    screens_.sectionEnded();
 }
 
 void TestScreen::resetNextButton()

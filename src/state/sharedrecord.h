@@ -49,6 +49,7 @@ struct SharedRecord {
     // --- Section parameters (applying a skill level) ------------------------------------
     QString sectname;                           // section name, e.g. "GRE-Verbal"
     int qcount = 0;                             // questions in the section
+    int skilllevel = 1;                         // the level applied last: 0 Low, 1 Medium, 2 High
     int timepercent = 100;                      // time allowed, % of standard: 100, 150 or 200
     int sectionsecs = 0;                        // section length in seconds minus one
     Table<double, bounds::pace> paceschedule{};  // entry k: elapsed seconds by which question k should be done

@@ -108,6 +108,7 @@ void applySkillLevel(SharedRecord& m, SkillLevel level)
 {
     // The GMAT Quantitative values are the defaults; the schedule entries above another kind's
     // question count keep them.
+    m.skilllevel = static_cast<int>(level);
     writeKind(m, kinds[0], level);
     m.pacenum = 1;
     m.ability = 30;

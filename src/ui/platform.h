@@ -5,6 +5,7 @@
 
 #include "clock.h"
 
+#include <QDateTime>
 #include <QFont>
 #include <QRect>
 #include <QString>
@@ -56,6 +57,9 @@ public:
 
     // Width of the whole screen in twips.
     virtual double screenWidthTwips() const = 0;
+
+    // The date and time now, in UTC: when an attempt finished.
+    virtual QDateTime utcNow() const = 0;
 
     // The student's settings kept between runs (the zoom).
     virtual QVariant setting(const QString& key) const = 0;

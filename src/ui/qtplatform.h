@@ -14,6 +14,7 @@ public:
     bool openUrl(const QUrl& url, QString* error) override;
     double screenWidthTwips() const override;
     void endProgram() override;
+    QDateTime utcNow() const override { return QDateTime::currentDateTimeUtc(); }
     QVariant setting(const QString& key) const override;
     void setSetting(const QString& key, const QVariant& value) override;
 

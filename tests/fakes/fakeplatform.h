@@ -70,6 +70,8 @@ public:
     void endProgram() override { ++ended; }
     // Kept between "runs" as long as the test keeps this fake. Screens start at the designed size,
     // as a student who chose 100 % sees them; the tests of fitting clear this.
+    QDateTime wallTime{QDate(2026, 12, 13), QTime(9, 0), Qt::UTC};  // utcNow(); tests move it on
+    QDateTime utcNow() const override { return wallTime; }
     QVariantMap settings{{QStringLiteral("zoom"), QStringLiteral("100")}};
     QVariant setting(const QString& key) const override { return settings.value(key); }
     void setSetting(const QString& key, const QVariant& value) override { settings[key] = value; }

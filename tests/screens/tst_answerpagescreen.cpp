@@ -1,4 +1,5 @@
 #include "fakes/fakeplatform.h"
+#include "history/historystore.h"
 #include "results/answerpage.h"
 #include "results/pacechart.h"
 #include "results/savedtest.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -45,6 +47,7 @@ struct Run {
     {
         platform.screenWidth = screenTwips;
         screens.savePath = savePath;
+        screens.historyPath = QFileInfo(savePath).absoluteDir().filePath(QStringLiteral("history.sqlite"));
         screens.start();
         screens.endSplash();
     }
@@ -365,6 +368,35 @@ private Q_SLOTS:
         QCOMPARE(p->saveTestButton->text(), QStringLiteral("Save Test"));
         QCOMPARE(r.record.testsaved, 0);
         QVERIFY(p->isVisible());
+    }
+
+    // A section that ends is in the history before its page shows, with the page's score; a
+    // history that cannot be kept is said, and the page shows all the same.
+    void endedSectionIsRecorded()
+    {
+        QFile::remove(QFileInfo(savePath()).absoluteDir().filePath(QStringLiteral("history.sqlite")));
+        Run r(savePath());
+        r.platform.wallTime = QDateTime(QDate(2026, 12, 13), QTime(11, 30), Qt::UTC);
+        sitSection(r);
+        QVERIFY(r.page()->isVisible());
+        const std::vector<Attempt> all = r.screens.history()->attempts(true);
+        QCOMPARE(all.size(), std::size_t(1));
+        QCOMPARE(all[0].finished, r.platform.wallTime);
+        QCOMPARE(all[0].answered, 5);
+        QCOMPARE(all[0].sectscore, r.record.sectscore);
+        QVERIFY(widgets::text(r.page()->scoreBox).startsWith(QStringLiteral("SECTION SCORE:  %1").arg(200 + 10 * all[0].sectscore)));
+
+        QTemporaryDir blocked;
+        QFile file(blocked.filePath(QStringLiteral("data")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        Run unkept(savePath());
+        unkept.screens.historyPath = blocked.filePath(QStringLiteral("data/history.sqlite"));
+        sitSection(unkept);
+        QVERIFY(unkept.page()->isVisible());
+        QVERIFY(unkept.platform.box(QStringLiteral("The history of your attempts cannot be kept: the folder %1 could "
+                                                   "not be made. Your results still show, and Save Test still works.")
+                                        .arg(blocked.filePath(QStringLiteral("data")))));
     }
 
     void quitAndClosing()

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -89,6 +90,8 @@ QStringList cutCaptions(QWidget* screen)
 class TestScaling : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Sections that end go into the history of attempts: the test folders, never the student's.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     // At 200 % every control of every screen stands exactly twice as far, twice as large, with a
     // font twice the size; back at 100 % everything is where it was designed.
     void twoHundredPercentDoublesEverything()

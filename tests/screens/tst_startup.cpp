@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -46,6 +47,8 @@ void clickOption(QRadioButton* option)
 class TestStartup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Sections that end go into the history of attempts: the test folders, never the student's.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     // A bank that does not read is said at once; nothing else starts.
     void damagedBankIsSaid_data()
     {

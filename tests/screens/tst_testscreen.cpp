@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
@@ -55,6 +56,8 @@ struct Section {
 class TestTestScreen : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Sections that end go into the history of attempts: the test folders, never the student's.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void wholeSectionFromPressToStart()
     {
         Section s;

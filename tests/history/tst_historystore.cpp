@@ -1,0 +1,282 @@
+#include "bank/bank.h"
+#include "history/historystore.h"
+#include "results/answerpage.h"
+#include "state/sharedrecord.h"
+#include "state/startup.h"
+#include "state/testkinds.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <thread>
+
+namespace {
+
+// A finished section of test `test`: `answered` answers, every third wrong, its page built.
+SharedRecord finishedSection(int answered, int test = 1, int timepercent = 100, SkillLevel level = SkillLevel::High)
+{
+    SharedRecord m;
+    startProgram(m, BuildConfig{3, test, 0, 1}, 19200);
+    m.timepercent = timepercent;
+    applySkillLevel(m, level);
+    loadbank(m);
+    for (int i = 1; i <= answered; ++i) {
+        const int index = 30 + i;
+        m.askedindex[i] = index;
+        m.yourans[i] = i % 3 == 0 ? (m.rightans[index] % 5) + 1 : m.rightans[index];
+        m.tminutes[i] = i % 2;
+        m.tseconds[i] = (7 * i) % 60;
+        m.tpratio[i] = (i * 3 % 25) / 10.0;
+    }
+    m.askedindex[answered + 1] = 31 + answered;
+    m.yourans[answered + 1] = 2;  // on screen, not confirmed
+    m.qnum = answered + 1;
+    m.ability = 33.4;
+    buildAnswerPage(m);
+    return m;
+}
+
+QDateTime at(int minute) { return QDateTime(QDate(2026, 12, 13), QTime(10, minute), Qt::UTC); }
+
+void sameAttempt(const Attempt& a, const Attempt& b)
+{
+    QCOMPARE(a.finished, b.finished);
+    QCOMPARE(a.testkind, b.testkind);
+    QCOMPARE(a.testnumber, b.testnumber);
+    QCOMPARE(a.skilllevel, b.skilllevel);
+    QCOMPARE(a.timepercent, b.timepercent);
+    QCOMPARE(a.ability, b.ability);
+    QCOMPARE(a.sectscore, b.sectscore);
+    QCOMPARE(a.percentile, b.percentile);
+    QCOMPARE(a.qcount, b.qcount);
+    QCOMPARE(a.qnum, b.qnum);
+    QCOMPARE(a.answered, b.answered);
+    QCOMPARE(a.correct, b.correct);
+    QCOMPARE(a.timeused, b.timeused);
+    for (int i = 1; i <= 41; ++i) {
+        QCOMPARE(a.answers[i].askedindex, b.answers[i].askedindex);
+        QCOMPARE(a.answers[i].yourans, b.answers[i].yourans);
+        QCOMPARE(a.answers[i].rightans, b.answers[i].rightans);
+        QCOMPARE(a.answers[i].tminutes, b.answers[i].tminutes);
+        QCOMPARE(a.answers[i].tseconds, b.answers[i].tseconds);
+        QCOMPARE(a.answers[i].tpratio, b.answers[i].tpratio);
+    }
+}
+
+}  // namespace
+
+class TestHistoryStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Every field goes in and comes back, and the page built from what comes back is the page
+    // the section showed.
+    void everyFieldRecordedAndReadBack()
+    {
+        QTemporaryDir dir;
+        HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")));
+        QVERIFY2(store.isOpen(), qPrintable(store.notice()));
+        QVERIFY(store.notice().isEmpty());
+        const SharedRecord section = finishedSection(17, 2, 150, SkillLevel::High);
+        const Attempt a = attemptOf(section, at(5));
+        QCOMPARE(a.answered, 17);
+        QCOMPARE(a.testnumber, 2);
+        QVERIFY(a.correct > 0 && a.timeused > 0);
+        QString error;
+        const auto id = store.record(a, &error);
+        QVERIFY2(id, qPrintable(error));
+        const auto back = store.attempt(*id, &error);
+        QVERIFY2(back, qPrintable(error));
+        QCOMPARE(back->id, *id);
+        sameAttempt(*back, a);
+
+        SharedRecord reopened;
+        startProgram(reopened, BuildConfig{3, back->testnumber, 0, 1}, 19200);
+        restoreAttempt(reopened, *back);
+        const AnswerPage page = buildAnswerPage(reopened);
+        SharedRecord original = section;
+        const AnswerPage shown = buildAnswerPage(original);
+        QCOMPARE(page.scoreText, shown.scoreText);
+        for (int n = 1; n <= 41; ++n) {
+            QCOMPARE(page.rows[n].yours, shown.rows[n].yours);
+            QCOMPARE(page.rows[n].right, shown.rows[n].right);
+            QCOMPARE(page.rows[n].time, shown.rows[n].time);
+        }
+        QCOMPARE(reopened.timepercent, 150);
+        QCOMPARE(reopened.paceschedule, original.paceschedule);
+        QCOMPARE(reopened.qtext[31], original.qtext[31]);  // test 2's bank
+    }
+
+    // Newest first; a deleted attempt is gone with its answers; the CSV holds every attempt and
+    // every answered question, quoted as RFC 4180 asks.
+    void listDeleteAndExport()
+    {
+        QTemporaryDir dir;
+        HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")));
+        QString error;
+        const auto first = store.record(attemptOf(finishedSection(3), at(1)), &error);
+        const auto second = store.record(attemptOf(finishedSection(5), at(3)), &error);
+        const auto third = store.record(attemptOf(finishedSection(4), at(2)), &error);
+        QVERIFY(first && second && third);
+        std::vector<Attempt> all = store.attempts();
+        QCOMPARE(all.size(), std::size_t(3));
+        QCOMPARE(all[0].id, *second);
+        QCOMPARE(all[1].id, *third);
+        QCOMPARE(all[2].id, *first);
+
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        QVERIFY2(store.exportCsv(&out, &error), qPrintable(error));
+        const QList<QByteArray> lines = out.data().split('\n');
+        QVERIFY(out.data().endsWith("\r\n"));
+        QVERIFY(lines[0].startsWith("row,attempt,finished (UTC),"));
+        int attempts = 0, answers = 0;
+        for (const QByteArray& line : lines) {
+            attempts += line.startsWith("attempt,");
+            answers += line.startsWith("answer,");
+            if (!line.isEmpty())
+                QCOMPARE(line.count(','), lines[0].count(','));  // every row has every column
+        }
+        QCOMPARE(attempts, 3);
+        QCOMPARE(answers, 3 + 5 + 4);
+        QVERIFY2(out.data().contains(",2026-12-13T10:03:00Z,3,1,High,100,33.4,"), out.data().left(400).constData());
+
+        QVERIFY2(store.remove(*second, &error), qPrintable(error));
+        all = store.attempts();
+        QCOMPARE(all.size(), std::size_t(2));
+        QVERIFY(!store.attempt(*second));
+        QSqlQuery left(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("look")));
+        {
+            QSqlDatabase look = QSqlDatabase::database(QStringLiteral("look"));
+            look.setDatabaseName(store.path());
+            QVERIFY(look.open());
+            QSqlQuery q(look);
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM answer WHERE attempt = %1").arg(*second)) && q.next());
+            QCOMPARE(q.value(0).toInt(), 0);
+        }
+        left = QSqlQuery();
+        QSqlDatabase::removeDatabase(QStringLiteral("look"));
+    }
+
+    // A file that is not a sound database is kept aside, never deleted, and a new history starts.
+    void damagedFileIsKeptAside()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        QFile bad(path);
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        const QByteArray garbage(4096, 'x');
+        bad.write(garbage);
+        bad.close();
+        HistoryStore store(path);
+        QVERIFY(store.isOpen());
+        QVERIFY2(store.notice().contains(QStringLiteral("was damaged")), qPrintable(store.notice()));
+        const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("history.sqlite.damaged-*")});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(dir.filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), garbage);
+        QString error;
+        QVERIFY2(store.record(attemptOf(finishedSection(2), at(1)), &error), qPrintable(error));
+    }
+
+    // A history written by a newer version is left alone; this version does not write into it.
+    void newerVersionIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 7")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        HistoryStore store(path);
+        QVERIFY(!store.isOpen());
+        QVERIFY2(store.notice().contains(QStringLiteral("newer version")), qPrintable(store.notice()));
+        QString error;
+        QVERIFY(!store.record(attemptOf(finishedSection(2), at(1)), &error));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
+    // A folder that cannot be made (a file stands in its place: tests run as root) says so.
+    void unwritableFolderIsSaid()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("data")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        HistoryStore store(dir.filePath(QStringLiteral("data/history.sqlite")));
+        QVERIFY(!store.isOpen());
+        QVERIFY2(store.notice().contains(QStringLiteral("could not be made")), qPrintable(store.notice()));
+        QString error;
+        QVERIFY(!store.record(attemptOf(finishedSection(2), at(1)), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    // An empty file is a database of version 0: it is brought to the current version.
+    void emptyFileIsMigrated()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        QFile empty(path);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        {
+            HistoryStore store(path);
+            QVERIFY2(store.isOpen() && store.notice().isEmpty(), qPrintable(store.notice()));
+        }
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("version"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+            QCOMPARE(q.value(0).toInt(), historySchemaVersion);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("version"));
+    }
+
+    // Two copies of the program recording at the same moment both get their attempts in.
+    void twoWritersAtOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        { HistoryStore create(path); }
+        const Attempt a = attemptOf(finishedSection(20), at(1));
+        int failures = 0;
+        const auto writer = [&] {
+            HistoryStore store(path);
+            for (int i = 0; i < 25; ++i) {
+                QString error;
+                if (!store.record(a, &error))
+                    ++failures;
+            }
+        };
+        std::thread one(writer), two(writer);
+        one.join();
+        two.join();
+        QCOMPARE(failures, 0);
+        HistoryStore store(path);
+        QCOMPARE(store.attempts().size(), std::size_t(50));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistoryStore)
+#include "tst_historystore.moc"
