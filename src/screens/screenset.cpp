@@ -42,15 +42,19 @@ ScreenSet::~ScreenSet()
     delete endingSplash_;
 }
 
-bool ScreenSet::start()
+bool ScreenSet::start(const BankContent* bank)
 {
-    return start(bankContent(config_.testnumber));
-}
-
-bool ScreenSet::start(const BankContent& bank)
-{
-    if (!bank.error.isEmpty() || bank.entries.empty()) {
-        const QString why = bank.error.isEmpty() ? QStringLiteral("it holds no questions") : bank.error;
+    // The configuration first, then the splash, on screen as early as possible; the bank is read
+    // while it shows, and the introduction screen is built then too (or when the splash ends, if
+    // that comes first).
+    startProgram(record_, config_, platform_.screenWidthTwips());
+    loadSplash();
+    if (!bank)
+        bank = &bankContent(config_.testnumber);
+    if (!bank->error.isEmpty() || bank->entries.empty()) {
+        delete splash_;
+        splash_ = nullptr;
+        const QString why = bank->error.isEmpty() ? QStringLiteral("it holds no questions") : bank->error;
         platform_.msgBox(nullptr,
                          QStringLiteral("The question bank built into this program is damaged (%1), so no test "
                                         "can be given. Please install the program again.")
@@ -58,10 +62,6 @@ bool ScreenSet::start(const BankContent& bank)
                          msgbox::OkInfo, QStringLiteral("GRE CAT Verbal Practice"));
         return false;
     }
-    // The configuration first, then the splash, on screen as early as possible; the introduction
-    // screen is built while the splash shows (or when the splash ends, if that comes first).
-    startProgram(record_, config_, platform_.screenWidthTwips());
-    loadSplash();
     QTimer::singleShot(0, splash_, [this] { introduction(); });
     return true;
 }

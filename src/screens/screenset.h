@@ -29,8 +29,7 @@ public:
 
     // Starts the program: the build's configuration, then the splash. A question bank that did
     // not read completely is said in a box, and start returns false: the program must end.
-    bool start();
-    bool start(const BankContent& bank);
+    bool start(const BankContent* bank = nullptr);  // nullptr: the chosen test's bank
 
     void loadSplash();
     void endSplash();  // the splash is over: show the introduction screen, unload the splash

@@ -30,7 +30,7 @@ struct Program {
         if (testCarried(config.testnumber))
             screens.start();
         else
-            screens.start(bankContent(1));
+            screens.start(&bankContent(1));
     }
 };
 
@@ -62,7 +62,8 @@ private Q_SLOTS:
         FakePlatform platform;
         SharedRecord record;
         ScreenSet screens(record, platform, {3, 1, 0, 1});
-        QVERIFY(!screens.start(parseBank(json)));
+        const BankContent broken = parseBank(json);
+        QVERIFY(!screens.start(&broken));
         QCOMPARE(platform.boxes.size(), std::size_t(1));
         QVERIFY(platform.lastPrompt().startsWith(QStringLiteral("The question bank built into this program is damaged")));
         QVERIFY(!screens.splash());
