@@ -39,12 +39,8 @@ if [ "${1:-}" = --inside-bus ]; then
     e2e_poll 5 double_time_drawn || e2e_fail "Ctrl+0 did not fit the introduction again"
 
     e2e_click_twips "$intro_win" 120 6900 2175 495  # Double time
-    e2e_click_twips "$intro_win" 240 2280 1815 735  # Press to Start
-    e2e_wait_window "$TEST_TITLE" 10
-    test_win=$E2E_WIN
-    e2e_use_screen "$test_win" $TEST_DESIGN
+    press_start
     [ "$E2E_SCALE" -gt 2000 ] || e2e_fail "the test screen is drawn at $E2E_SCALE/1000 of its size, not fitted"
-    e2e_poll 10 circle_drawn 1080 "$(circle_top 1)" || e2e_fail "the first question was not drawn"
     clock=$("$E2E_PYTHON" "$here/atspi_check.py" label "$E2E_PROGRAM_PID" "$TEST_TITLE" "Time left") ||
         e2e_fail "the time left could not be read: $clock"
     [ "$clock" = " 59: 00" ] || e2e_fail "a Double time section starts at \"$clock\", not \" 59: 00\""

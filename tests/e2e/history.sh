@@ -18,11 +18,7 @@ attempts() { sqlite3 "$history" "SELECT count(*) FROM attempt;" 2>/dev/null; }
 section() {  # CHOICE... : a section answered with the keyboard, ended, its page drawn
     e2e_start_program
     start_to_introduction
-    e2e_click_twips "$intro_win" 240 2280 1815 735  # Press to Start
-    e2e_wait_window "$TEST_TITLE" 10
-    test_win=$E2E_WIN
-    e2e_use_screen "$test_win" $TEST_DESIGN
-    e2e_poll 10 circle_drawn 1080 "$(circle_top 1)" || e2e_fail "the first question was not drawn"
+    press_start
     answer_questions keys "$@"
     end_section_to_page
 }

@@ -393,6 +393,17 @@ e2e_program_and_shots()
     [ -z "$E2E_SHOTS" ] || mkdir -p "$E2E_SHOTS" || e2e_fail "cannot create $E2E_SHOTS"
 }
 
+# Press to Start on the introduction, then the test screen with its first question drawn; its
+# window id goes to test_win.
+press_start()
+{
+    e2e_click_twips "$intro_win" 240 2280 1815 735  # Press to Start
+    e2e_wait_window "$TEST_TITLE" 10
+    test_win=$E2E_WIN
+    e2e_use_screen "$test_win" $TEST_DESIGN
+    e2e_poll 10 circle_drawn 1080 "$(circle_top 1)" || e2e_fail "the first question was not drawn"
+}
+
 # answer_questions mouse|keys CHOICE... : answers positions 1, 2, ... with these choices (1-5).
 answer_questions()
 {

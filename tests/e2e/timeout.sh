@@ -20,12 +20,8 @@ if [ "${1:-}" = --inside-bus ]; then
     intro_win=$E2E_WIN
     e2e_use_screen "$intro_win" $INTRO_DESIGN
     e2e_poll 10 painted_intro || e2e_fail "the introduction was not drawn"
-    e2e_click_twips "$intro_win" 240 2280 1815 735  # Press to Start
     started=$(now_ms)
-    e2e_wait_window "$TEST_TITLE" 10
-    test_win=$E2E_WIN
-    e2e_use_screen "$test_win" $TEST_DESIGN
-    e2e_poll 10 circle_drawn 1080 "$(circle_top 1)" || e2e_fail "the first question was not drawn"
+    press_start
 
     choices=(3 1 5)
     for i in "${!choices[@]}"; do
