@@ -243,6 +243,12 @@ bool restoreSavedBytes(SharedRecord& m, const QByteArray& bytes, QString* error)
         return false;
     m.parabreak = crlf;
     m.newline = crlf;
+    // The file does not say which time was allowed: a reviewed test is taken as standard time, at
+    // the level in force, so that its page claims no extended time it may not have had.
+    if (m.timepercent != 100) {
+        m.timepercent = 100;
+        applySkillLevel(m, static_cast<SkillLevel>(m.skilllevel));
+    }
     restoreSavedTest(m, *saved);
     loadbank(m);
     return true;

@@ -128,8 +128,15 @@ private Q_SLOTS:
         SharedRecord review;
         review.testkind = 3;
         review.testnumber = 1;
+        // Double time chosen on the introduction before Review: the file says nothing of time, so
+        // the review is taken as standard time.
+        review.timepercent = 200;
+        applySkillLevel(review, SkillLevel::High);
         QVERIFY2(reviewSavedTest(review, path, &error), qPrintable(error));
         QVERIFY(sameResults(review, section));
+        QCOMPARE(review.timepercent, 100);
+        QCOMPARE(review.sectionsecs, 1799);
+        QCOMPARE(review.skilllevel, int(SkillLevel::High));
         QCOMPARE(review.parabreak, crlf);
         QVERIFY(!review.qtext[31].isEmpty());  // the bank is filled
 
