@@ -71,18 +71,6 @@ QString text(const std::optional<T>& v)
 
 }  // namespace
 
-double Attempt::meanRatio() const
-{
-    double sum = 0;
-    int n = 0;
-    for (int i = 1; i < int(answers.size()); ++i)
-        if (answers[i].tpratio && answers[i].tminutes) {
-            sum += *answers[i].tpratio;
-            ++n;
-        }
-    return n ? sum / n : 0;
-}
-
 Attempt attemptOf(const SharedRecord& m, const QDateTime& finished)
 {
     Attempt a;

@@ -41,8 +41,6 @@ struct Attempt {
         std::optional<double> tpratio;
     };
     std::array<Answer, 42> answers;  // index = position 1..41
-
-    double meanRatio() const;  // of the answered positions; 0 when none
 };
 
 // An attempt as the record holds it when its answer page has been built (scores and right
