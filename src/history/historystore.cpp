@@ -1,6 +1,7 @@
 #include "historystore.h"
 
 #include "bank/bank.h"
+#include "results/answerpage.h"
 #include "state/sharedrecord.h"
 #include "state/testkinds.h"
 
@@ -16,6 +17,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -34,9 +36,9 @@ const char attemptColumns[] =
     "id, finished, testkind, testnumber, skilllevel, timepercent, ability, sectscore, percentile, qcount, qnum, "
     "answered, correct, timeused";
 
-Attempt attemptFrom(const QSqlQuery& q)
+// The header from the first columns of a query that selects attemptColumns.
+void readHeader(const QSqlQuery& q, AttemptHeader& a)
 {
-    Attempt a;
     a.id = q.value(0).toLongLong();
     a.finished = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
     a.finished.setTimeSpec(Qt::UTC);
@@ -52,7 +54,6 @@ Attempt attemptFrom(const QSqlQuery& q)
     a.answered = q.value(11).toInt();
     a.correct = q.value(12).toInt();
     a.timeused = q.value(13).toInt();
-    return a;
 }
 
 // A CSV field (RFC 4180): quoted when it holds a comma, a quote or a line break.
@@ -101,8 +102,39 @@ Attempt attemptOf(const SharedRecord& m, const QDateTime& finished)
     return a;
 }
 
-void restoreAttempt(SharedRecord& m, const Attempt& a)
+namespace {
+
+// The first value of an attempt that no section could have left, or nothing.
+QString outOfRange(const Attempt& a, const SharedRecord& m)
 {
+    if (a.testkind != m.testkind || a.testnumber != m.testnumber)
+        return QStringLiteral("test");
+    if (a.skilllevel < 0 || a.skilllevel > 2)
+        return QStringLiteral("skill level");
+    if (std::find(std::begin(timeAllowances), std::end(timeAllowances), a.timepercent) == std::end(timeAllowances))
+        return QStringLiteral("time allowed");
+    if (!std::isfinite(a.ability))
+        return QStringLiteral("ability");
+    if (a.qcount != kindParams(a.testkind).qcount || a.qnum < 1 || a.qnum > a.qcount + 1)
+        return QStringLiteral("question count");
+    const auto within = [](const auto& v, double low, double high) { return !v || (*v >= low && *v <= high); };
+    for (int i = 1; i < int(a.answers.size()); ++i) {
+        const Attempt::Answer& r = a.answers[i];
+        if (!within(r.askedindex, 0, bounds::bank) || !within(r.yourans, 1, 5) || !within(r.rightans, 1, 5) ||
+            !within(r.tminutes, 0, 1e9) || !within(r.tseconds, 0, 59) || !within(r.tpratio, 0, 1e9))
+            return QStringLiteral("answer %1").arg(i);
+    }
+    return QString();
+}
+
+}  // namespace
+
+bool restoreAttempt(SharedRecord& m, const Attempt& a, QString* error)
+{
+    if (const QString part = outOfRange(a, m); !part.isEmpty()) {
+        *error = QStringLiteral("This attempt cannot be shown: its %1 is not one a section could have left.").arg(part);
+        return false;
+    }
     m.timepercent = a.timepercent;
     applySkillLevel(m, static_cast<SkillLevel>(std::clamp(a.skilllevel, 0, 2)));
     m.ability = a.ability;
@@ -119,6 +151,13 @@ void restoreAttempt(SharedRecord& m, const Attempt& a)
     m.parabreak = crlf;
     m.newline = crlf;
     loadbank(m);
+    // The right answers the attempt was marked by, should the bank have been corrected since.
+    for (int i = 1; i < int(a.answers.size()); ++i) {
+        const Attempt::Answer& r = a.answers[i];
+        if (r.askedindex && r.rightans && *r.askedindex > 0 && *r.askedindex < int(m.rightans.size()))
+            m.rightans[*r.askedindex] = *r.rightans;
+    }
+    return true;
 }
 
 QString HistoryStore::defaultPath()
@@ -313,7 +352,7 @@ std::vector<Attempt> HistoryStore::attempts(bool withAnswers, QString* error) co
         return all;
     }
     while (q.next())
-        all.push_back(attemptFrom(q));
+        readHeader(q, all.emplace_back());
     if (withAnswers)
         for (Attempt& a : all)
             if (const auto full = attempt(a.id, error))
@@ -334,7 +373,8 @@ std::optional<Attempt> HistoryStore::attempt(qint64 id, QString* error) const
             *error = q.lastError().isValid() ? q.lastError().text() : QStringLiteral("no attempt %1").arg(id);
         return std::nullopt;
     }
-    Attempt a = attemptFrom(q);
+    Attempt a;
+    readHeader(q, a);
     QSqlQuery answers(db);
     answers.prepare(QStringLiteral("SELECT position, askedindex, yourans, rightans, tminutes, tseconds, tpratio FROM "
                                    "answer WHERE attempt = ?"));
@@ -357,6 +397,72 @@ std::optional<Attempt> HistoryStore::attempt(qint64 id, QString* error) const
         r.tpratio = doubleOf(answers.value(6));
     }
     return a;
+}
+
+int HistoryStore::count(QString* error) const
+{
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (!open_ || !q.exec(QStringLiteral("SELECT COUNT(*) FROM attempt")) || !q.next()) {
+        if (error)
+            *error = open_ ? q.lastError().text() : notice_;
+        return 0;
+    }
+    return q.value(0).toInt();
+}
+
+std::vector<AttemptRow> HistoryStore::rows(AttemptOrder order, bool descending, int offset, int limit,
+                                           QString* error) const
+{
+    std::vector<AttemptRow> found;
+    if (!open_)
+        return found;
+    // The order is one of these fixed texts, chosen by the enum: nothing from outside reaches the
+    // statement but the bound offset and limit.
+    static const QStringList keys[] = {{QStringLiteral("finished")},
+                                       {QStringLiteral("testnumber")},
+                                       {QStringLiteral("skilllevel")},
+                                       {QStringLiteral("timepercent")},
+                                       {QStringLiteral("sectscore")},
+                                       {QStringLiteral("percentile")},
+                                       {QStringLiteral("correct"), QStringLiteral("answered")},
+                                       {QStringLiteral("meanratio")}};
+    const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    const QString key = keys[static_cast<int>(order)].join(direction + QStringLiteral(", ")) + direction;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1, (SELECT AVG(tpratio) FROM answer WHERE answer.attempt = attempt.id) AS "
+                             "meanratio FROM attempt ORDER BY %2, finished DESC, id DESC LIMIT ? OFFSET ?")
+                  .arg(QLatin1String(attemptColumns), key));
+    q.addBindValue(limit);
+    q.addBindValue(offset);
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return found;
+    }
+    while (q.next()) {
+        AttemptRow& row = found.emplace_back();
+        readHeader(q, row);
+        row.meanRatio = doubleOf(q.value(14));
+    }
+    return found;
+}
+
+std::vector<int> HistoryStore::shownScores(QString* error) const
+{
+    std::vector<int> scores;
+    if (!open_)
+        return scores;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT testkind, sectscore FROM attempt ORDER BY finished, id"))) {
+        if (error)
+            *error = q.lastError().text();
+        return scores;
+    }
+    while (q.next())
+        scores.push_back(shownScore(q.value(0).toInt(), q.value(1).toInt()));
+    return scores;
 }
 
 bool HistoryStore::remove(qint64 id, QString* error)
@@ -386,7 +492,7 @@ bool HistoryStore::exportCsv(QIODevice* out, QString* error) const
                                   QString::fromLatin1(levels[std::clamp(a.skilllevel, 0, 2)]),
                                   QString::number(a.timepercent),
                                   QString::number(a.ability, 'g', QLocale::FloatingPointShortest),
-                                  QString::number(a.testkind > 1 ? 200 + 10 * a.sectscore : a.sectscore),
+                                  QString::number(shownScore(a.testkind, a.sectscore)),
                                   QString::number(a.percentile),
                                   QString::number(a.answered),
                                   QString::number(a.correct),

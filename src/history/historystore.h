@@ -21,7 +21,8 @@ struct SharedRecord;
 
 inline constexpr int historySchemaVersion = 1;
 
-struct Attempt {
+// What an attempt's line in the history says: everything but its answers.
+struct AttemptHeader {
     qint64 id = 0;
     QDateTime finished;  // UTC
     int testkind = 3;
@@ -36,6 +37,9 @@ struct Attempt {
     int answered = 0;
     int correct = 0;
     int timeused = 0;     // seconds: the sum of the answered questions' times
+};
+
+struct Attempt : AttemptHeader {
     struct Answer {
         std::optional<int> askedindex, yourans, rightans, tminutes, tseconds;
         std::optional<double> tpratio;
@@ -43,13 +47,22 @@ struct Attempt {
     std::array<Answer, 42> answers;  // index = position 1..41
 };
 
+// A line of the history's table: the attempt's header and its answers' mean time ratio.
+struct AttemptRow : AttemptHeader {
+    std::optional<double> meanRatio;  // none when no question was answered
+};
+
+// The orders the history's table can be sorted in; ties go newest first.
+enum class AttemptOrder { Finished, Test, SkillLevel, TimeAllowed, SectionScore, Percentile, Right, MeanRatio };
+
 // An attempt as the record holds it when its answer page has been built (scores and right
 // answers filled in).
 Attempt attemptOf(const SharedRecord& m, const QDateTime& finished);
 
 // Puts an attempt back into a record prepared by startProgram for its test: level, time allowed,
-// the results and the bank, ready for its answer page.
-void restoreAttempt(SharedRecord& m, const Attempt& a);
+// the results and the bank, ready for its answer page. An attempt with a value no section could
+// have left (the file is open to anyone with sqlite3) changes nothing and says which in `error`.
+bool restoreAttempt(SharedRecord& m, const Attempt& a, QString* error);
 
 class HistoryStore {
 public:
@@ -71,6 +84,13 @@ public:
     // Every attempt, newest first, with or without its answers.
     std::vector<Attempt> attempts(bool withAnswers = false, QString* error = nullptr) const;
     std::optional<Attempt> attempt(qint64 id, QString* error = nullptr) const;
+    // How many attempts there are, and a stretch of their lines in an order: enough for a table
+    // that fetches only the lines it shows.
+    int count(QString* error = nullptr) const;
+    std::vector<AttemptRow> rows(AttemptOrder order, bool descending, int offset, int limit,
+                                 QString* error = nullptr) const;
+    // The score the answer page showed of every attempt, oldest first.
+    std::vector<int> shownScores(QString* error = nullptr) const;
     bool remove(qint64 id, QString* error);
     // RFC 4180 CSV, UTF-8: a header row, one row per attempt and one per answered question.
     bool exportCsv(QIODevice* out, QString* error) const;

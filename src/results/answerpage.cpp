@@ -37,6 +37,11 @@ QString timeText(const std::optional<int>& minutes, const std::optional<int>& se
            numText(seconds) + QStringLiteral("   ") + numText(ratio);
 }
 
+int shownScore(int testkind, int sectscore)
+{
+    return testkind > 1 ? 200 + 10 * sectscore : sectscore;
+}
+
 int rowsShown(int testkind)
 {
     return kindParams(testkind).qcount;
@@ -116,7 +121,7 @@ AnswerPage buildAnswerPage(SharedRecord& m)
     m.sectscore = sectionScore(m.testkind, m.ability, m.qcount, m.qnum, page.correct);
     for (int k = 1; k <= 60; ++k)
         m.percentile[k] = percentileOf(m.testkind, k);
-    page.shownScore = m.testkind > 1 ? 200 + 10 * m.sectscore : m.sectscore;
+    page.shownScore = shownScore(m.testkind, m.sectscore);
     page.scoreText = s("SECTION SCORE: ") + str(page.shownScore) + crlf + s("Percentile: ") +
                      str(m.percentile[m.sectscore]) + s("%") + crlf + s("Out of ") + str(m.qcount) + s(", ") +
                      str(page.correct) + s(" correct");

@@ -35,6 +35,9 @@ QString answerLetter(int value);
 QString timeText(const std::optional<int>& minutes, const std::optional<int>& seconds,
                  const std::optional<double>& ratio);
 
+// The section score as the page shows it: 200 + 10 x sectscore for the GRE kinds.
+int shownScore(int testkind, int sectscore);
+
 // How many rows each kind shows: its question count.
 int rowsShown(int testkind);
 

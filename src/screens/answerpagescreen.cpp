@@ -170,6 +170,11 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
     printScreenButton->hide();
     saveTestButton = pageButton(canvas(), "saveTestButton", "Save Test", 3240, 6240, 1095, 255, widgets::lightGrey);
     quitButton = pageButton(canvas(), "quitButton", "Quit ", 3240, 6600, 1095, 255, widgets::lightGrey);
+    // An attempt opened from the history goes back to the list it came from.
+    pastResultsButton =
+        pageButton(canvas(), "pastResultsButton", "Past Results", 3240, 6960, 1095, 255, widgets::lightGrey);
+    pastResultsButton->setToolTip(QStringLiteral("Back to the list of your attempts"));
+    pastResultsButton->hide();
     printTextAreaButton = pageButton(canvas(), "printTextAreaButton", "Print Text Area", 4440, 0, 1455, 255, 0x00C0FFFF);
     printTextAreaButton->hide();
 
@@ -198,6 +203,10 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
     connect(paceChartButton, &QPushButton::clicked, this, &AnswerPageScreen::togglePaceChart);
     connect(quitButton, &QPushButton::clicked, this, &AnswerPageScreen::quit);
     connect(downloadMoreButton, &QPushButton::clicked, this, &AnswerPageScreen::downloadMore);
+    connect(pastResultsButton, &QPushButton::clicked, this, [this] {
+        hide();
+        screens_.showHistory();
+    });
 }
 
 void AnswerPageScreen::load()
@@ -216,6 +225,7 @@ void AnswerPageScreen::load()
         printTextAreaButton->show();
         printScreenButton->show();
     }
+    pastResultsButton->setVisible(screens_.attemptOpened());
     // The help is shown first.
     m.helpshown = 1;
     widgets::setFace(helpToggleButton, widgets::lightYellow);
@@ -313,7 +323,7 @@ void AnswerPageScreen::saveTest()
 {
     SharedRecord& m = screens_.record();
     QString error;
-    if (!::saveTest(m, screens_.savePath, &error)) {
+    if (!::saveTest(m, screens_.savePathFor(m.testnumber), &error)) {
         screens_.platform().msgBox(this, error, msgbox::OkInfo, QStringLiteral("Save Test"));
         return;
     }

@@ -45,6 +45,7 @@ public:
     QPushButton* printScreenButton;         // Print Screen
     QPushButton* saveTestButton;            // Save Test
     QPushButton* quitButton;                // Quit
+    QPushButton* pastResultsButton;         // back to the history, for an attempt opened from it
     QPushButton* printTextAreaButton;       // Print Text Area
     QPlainTextEdit* helpBox;                // the help text
     QPlainTextEdit* explanationBox;         // the explanation text

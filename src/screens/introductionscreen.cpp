@@ -67,6 +67,10 @@ IntroductionScreen::IntroductionScreen(ScreenSet& screens)
     reviewPriorTestButton =
         button(canvas(), "reviewPriorTestButton", "Review Prior Test", 240, 3120, 1815, 495, 0x008080FF);
     widgets::setFont(reviewPriorTestButton, widgets::font(QStringLiteral("Arial"), 8.25));
+    // In the free space of the column: under How to buy, or in its place when it is hidden.
+    pastResultsButton =
+        button(canvas(), "pastResultsButton", "Past Results", 240, 1860, 1815, 375, widgets::buttonFace);
+    pastResultsButton->setToolTip(QStringLiteral("Every section you finished: scores, answer pages, export"));
 
     skillLevelNote =
         new QLabel(QStringLiteral("Set your skill level for the Test Velomark  (see above- About Test Velomark for "
@@ -115,9 +119,10 @@ IntroductionScreen::IntroductionScreen(ScreenSet& screens)
 
     // Designed tab order: Medium, High, Low, Press to Start, (labels), Instructions, How to buy,
     // About the Test Velomark, the text, Review Prior Test; the time allowed follows the levels.
-    QWidget* order[] = {mediumOption,       highOption,         lowOption,       standardTimeOption,
-                        timeAndAHalfOption, doubleTimeOption,   startButton,     instructionsButton,
-                        howToBuyButton,     velomarkButton,     introductionBox, reviewPriorTestButton};
+    QWidget* order[] = {mediumOption,       highOption,       lowOption,       standardTimeOption,
+                        timeAndAHalfOption, doubleTimeOption, startButton,     instructionsButton,
+                        howToBuyButton,     velomarkButton,   introductionBox, reviewPriorTestButton,
+                        pastResultsButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -140,13 +145,21 @@ IntroductionScreen::IntroductionScreen(ScreenSet& screens)
     level(lowOption, SkillLevel::Low);
     connect(startButton, &QPushButton::clicked, this, &IntroductionScreen::pressToStart);
     connect(reviewPriorTestButton, &QPushButton::clicked, this, [this] { screens_.reviewPriorTest(); });
+    connect(pastResultsButton, &QPushButton::clicked, this, [this] {
+        hide();
+        screens_.showHistory();
+    });
 }
 
 void IntroductionScreen::load()
 {
     const SharedRecord& m = screens_.record();
-    if (m.showbuy == 0)
+    if (m.showbuy == 0) {
         howToBuyButton->hide();
+        const QRectF own = widgets::designedPlace(pastResultsButton);
+        widgets::place(pastResultsButton, own.x(), widgets::designedPlace(howToBuyButton).y(), own.width(),
+                       own.height());
+    }
     widgets::setText(introductionBox, longLoadText(m));
     widgets::setCaption(titleLabel, introTitle(m.testkind, m.testnumber));
     widgets::fitText(titleLabel);
@@ -165,6 +178,12 @@ void IntroductionScreen::applyLevel(SkillLevel level)
 {
     level_ = level;
     applySkillLevel(screens_.record(), level);
+}
+
+void IntroductionScreen::applyChoices()
+{
+    screens_.record().timepercent = timeAllowedGroup->checkedId() > 0 ? timeAllowedGroup->checkedId() : 100;
+    applySkillLevel(screens_.record(), level_);
 }
 
 void IntroductionScreen::applyTimeAllowed(int percent)

@@ -25,6 +25,8 @@ public:
     // The introduction's Load: its texts and buttons by test kind. The screen stays hidden until
     // the splash ends.
     void load();
+    // Applies the level and the time allowed that are chosen to the record again.
+    void applyChoices();
 
     QLabel* titleLabel;
     QPushButton* instructionsButton;
@@ -32,6 +34,7 @@ public:
     QPushButton* howToBuyButton;
     QPushButton* startButton;            // Press to Start
     QPushButton* reviewPriorTestButton;  // Review Prior Test
+    QPushButton* pastResultsButton;      // Past Results: the history of attempts
     QLabel* skillLevelNote;
     QRadioButton* highOption;
     QRadioButton* mediumOption;

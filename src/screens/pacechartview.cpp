@@ -179,19 +179,21 @@ void PaceChartView::setFactor(double f)
     applyFonts();
 }
 
-void PaceChartView::applyFonts()
+void scaleChartFonts(QChart* chart, double f)
 {
-    // The designed 8.25-point sans serif of the page, at the screen's factor.
-    const QFont text = widgets::scaledFont(widgets::font(QStringLiteral("Arial"), 8.25), factor_);
+    const QFont text = widgets::scaledFont(widgets::font(QStringLiteral("Arial"), 8.25), f);
     QFont title = text;
     title.setBold(true);
-    for (QChartView* view : {perQuestion_, overSection_}) {
-        QChart* chart = view->chart();
-        chart->setTitleFont(title);
-        chart->legend()->setFont(text);
-        for (QAbstractAxis* axis : chart->axes()) {
-            axis->setLabelsFont(text);
-            axis->setTitleFont(text);
-        }
+    chart->setTitleFont(title);
+    chart->legend()->setFont(text);
+    for (QAbstractAxis* axis : chart->axes()) {
+        axis->setLabelsFont(text);
+        axis->setTitleFont(text);
     }
+}
+
+void PaceChartView::applyFonts()
+{
+    for (QChartView* view : {perQuestion_, overSection_})
+        scaleChartFonts(view->chart(), factor_);
 }

@@ -11,6 +11,9 @@
 class QChart;
 class QChartView;
 
+// A chart's texts in the designed 8.25-point sans serif of the pages (titles bold), at factor f.
+void scaleChartFonts(QChart* chart, double f);
+
 class PaceChartView : public QWidget {
 public:
     explicit PaceChartView(QWidget* parent);

@@ -1,14 +1,16 @@
 #include "screenset.h"
 
 #include "answerpagescreen.h"
+#include "history/historystore.h"
+#include "historyscreen.h"
 #include "introductionscreen.h"
 #include "printscreen.h"
-#include "history/historystore.h"
-#include "state/sharedrecord.h"
 #include "results/answerpage.h"
 #include "results/savedtest.h"
 #include "splashscreen.h"
+#include "state/sharedrecord.h"
 #include "state/startup.h"
+#include "state/testkinds.h"
 #include "testscreen.h"
 #include "ui/platform.h"
 #include "ui/twips.h"
@@ -159,4 +161,61 @@ void ScreenSet::reviewPriorTest()
     }
     introduction_->hide();
     showAnswerPage();
+}
+
+QString ScreenSet::savePathFor(int testnumber) const
+{
+    return testnumber == config_.testnumber ? savePath : savedTestPath(testnumber);
+}
+
+void ScreenSet::showHistory()
+{
+    widgets::showMaximised(built(historyScreen_));
+    historyScreen_->refresh();
+}
+
+bool ScreenSet::openAttempt(qint64 id)
+{
+    QString error;
+    const std::optional<Attempt> attempt = history()->attempt(id, &error);
+    if (!attempt || !testCarried(attempt->testnumber)) {
+        if (attempt)
+            error = QStringLiteral("This attempt was made on test %1, which this copy of the program does not carry.")
+                        .arg(attempt->testnumber);
+        else
+            error = QStringLiteral("The attempt could not be read from your history: %1").arg(error);
+        platform_.msgBox(historyScreen_.get(), error, msgbox::OkInfo, QStringLiteral("Past Results"));
+        return false;
+    }
+    // A fresh record configured for the attempt's test: nothing of the introduction's choices or
+    // of an attempt opened before is left in it.
+    SharedRecord opened;
+    BuildConfig config = config_;
+    config.testkind = attempt->testkind;
+    config.testnumber = attempt->testnumber;
+    startProgram(opened, config, platform_.screenWidthTwips());
+    if (!restoreAttempt(opened, *attempt, &error)) {
+        platform_.msgBox(historyScreen_.get(), error, msgbox::OkInfo, QStringLiteral("Past Results"));
+        return false;
+    }
+    record_ = std::move(opened);
+    attemptOpened_ = true;
+    if (historyScreen_)
+        historyScreen_->hide();
+    answerPage_.reset();  // its Load builds the page once: a new one for each attempt
+    showAnswerPage();
+    return true;
+}
+
+void ScreenSet::backFromHistory()
+{
+    if (attemptOpened_) {
+        // The record holds the last attempt opened: back to the state the introduction set.
+        record_ = SharedRecord{};
+        startProgram(record_, config_, platform_.screenWidthTwips());
+        attemptOpened_ = false;
+        if (introduction_)
+            introduction_->applyChoices();
+    }
+    widgets::showMaximised(introduction());
 }

@@ -21,6 +21,7 @@ class TestScreen;
 class AnswerPageScreen;
 class PrintScreen;
 class SplashScreen;
+class HistoryScreen;
 
 class ScreenSet {
 public:
@@ -41,9 +42,20 @@ public:
     void sectionEnded();
     void showPrintScreen();
     void reviewPriorTest();
+    // Past Results: the history of attempts. The caller hides its own screen first.
+    void showHistory();
+    // Shows the answer page of an attempt of the history, as it was when its section finished;
+    // false, with a message, when it cannot be read or shown.
+    bool openAttempt(qint64 id);
+    // Leaves the history for the introduction, as it stood before any attempt was opened.
+    void backFromHistory();
+    // The record holds an attempt opened from the history (not recorded again).
+    bool attemptOpened() const { return attemptOpened_; }
 
-    // Where Save Test writes and Review Prior Test reads.
+    // Where Save Test writes and Review Prior Test reads, for this run's test.
     QString savePath;
+    // The saved-test file of any test: savePath for this run's, each test's own for the others.
+    QString savePathFor(int testnumber) const;
     // The history of attempts.
     QString historyPath;
     HistoryStore* history();  // opened on first use
@@ -60,6 +72,7 @@ public:
     TestScreen* testScreen() const { return testScreen_.get(); }
     AnswerPageScreen* answerPage() const { return answerPage_.get(); }
     PrintScreen* printScreen() const { return printScreen_.get(); }
+    HistoryScreen* historyScreen() const { return historyScreen_.get(); }
 
 private:
     template <typename Screen>
@@ -74,7 +87,9 @@ private:
     std::unique_ptr<TestScreen> testScreen_;
     std::unique_ptr<AnswerPageScreen> answerPage_;
     std::unique_ptr<PrintScreen> printScreen_;
+    std::unique_ptr<HistoryScreen> historyScreen_;  // after history_: its table reads the store
     SplashScreen* splash_ = nullptr;
     QPointer<SplashScreen> endingSplash_;  // unloaded, its deleteLater not yet run
     bool introductionShown_ = false;
+    bool attemptOpened_ = false;
 };

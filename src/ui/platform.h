@@ -61,6 +61,10 @@ public:
     // The date and time now, in UTC: when an attempt finished.
     virtual QDateTime utcNow() const = 0;
 
+    // Where files made for the student go (PDFs without a printer, exported history): the
+    // documents folder.
+    virtual QString documentsFolder() const = 0;
+
     // The student's settings kept between runs (the zoom).
     virtual QVariant setting(const QString& key) const = 0;
     virtual void setSetting(const QString& key, const QVariant& value) = 0;

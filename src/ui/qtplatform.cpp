@@ -101,11 +101,7 @@ bool QtPlatform::print(const PrintJob& job, QString* where, QString* error)
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull()) {
         // No printer on this machine: the job goes to a PDF the student can print later.
-        QString folder = pdfFolder;
-        if (folder.isEmpty())
-            folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (folder.isEmpty())
-            folder = QDir::homePath();
+        const QString folder = documentsFolder();
         if (!QDir().mkpath(folder)) {
             *error = QStringLiteral("No printer is set up, and the folder %1 could not be created.").arg(folder);
             return false;
@@ -131,6 +127,16 @@ bool QtPlatform::openUrl(const QUrl& url, QString* error)
         return true;
     *error = QStringLiteral("No web browser could be started for %1.").arg(url.toString());
     return false;
+}
+
+QString QtPlatform::documentsFolder() const
+{
+    QString folder = pdfFolder;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return folder;
 }
 
 QVariant QtPlatform::setting(const QString& key) const

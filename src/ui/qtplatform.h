@@ -15,10 +15,11 @@ public:
     double screenWidthTwips() const override;
     void endProgram() override;
     QDateTime utcNow() const override { return QDateTime::currentDateTimeUtc(); }
+    QString documentsFolder() const override;
     QVariant setting(const QString& key) const override;
     void setSetting(const QString& key, const QVariant& value) override;
 
-    // Where a job goes when the machine has no printer (the documents folder by default).
+    // Where PDFs and exports go instead of the documents folder, when set.
     QString pdfFolder;
     // Writes the job as a PDF.
     static bool writePdf(const PrintJob& job, const QString& file, QString* error);

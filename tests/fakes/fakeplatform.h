@@ -72,6 +72,8 @@ public:
     // as a student who chose 100 % sees them; the tests of fitting clear this.
     QDateTime wallTime{QDate(2026, 12, 13), QTime(9, 0), Qt::UTC};  // utcNow(); tests move it on
     QDateTime utcNow() const override { return wallTime; }
+    QString documents;  // documentsFolder(): a test's temporary folder
+    QString documentsFolder() const override { return documents; }
     QVariantMap settings{{QStringLiteral("zoom"), QStringLiteral("100")}};
     QVariant setting(const QString& key) const override { return settings.value(key); }
     void setSetting(const QString& key, const QVariant& value) override { settings[key] = value; }

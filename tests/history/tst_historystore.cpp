@@ -96,7 +96,7 @@ private Q_SLOTS:
 
         SharedRecord reopened;
         startProgram(reopened, BuildConfig{3, back->testnumber, 0, 1}, 19200);
-        restoreAttempt(reopened, *back);
+        QVERIFY2(restoreAttempt(reopened, *back, &error), qPrintable(error));
         const AnswerPage page = buildAnswerPage(reopened);
         SharedRecord original = section;
         const AnswerPage shown = buildAnswerPage(original);

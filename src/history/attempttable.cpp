@@ -1,0 +1,155 @@
+#include "attempttable.h"
+
+#include "results/answerpage.h"
+#include "state/testkinds.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include <algorithm>
+
+AttemptTableModel::AttemptTableModel(const HistoryStore& store, QObject* parent)
+    : QAbstractTableModel(parent), store_(store)
+{
+    reload();
+}
+
+void AttemptTableModel::reload()
+{
+    beginResetModel();
+    pages_.clear();
+    error_.clear();
+    count_ = store_.count(&error_);
+    endResetModel();
+}
+
+int AttemptTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count_;
+}
+
+int AttemptTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+const AttemptRow* AttemptTableModel::line(int row) const
+{
+    if (row < 0 || row >= count_)
+        return nullptr;
+    const int page = row / pageSize;
+    auto it = pages_.find(page);
+    if (it == pages_.end()) {
+        // A table scrolled through ten thousand attempts keeps a few pages, not all of them.
+        if (pages_.size() >= 20)
+            pages_.clear();
+        it = pages_.insert(page, store_.rows(static_cast<AttemptOrder>(sortColumn_), sortOrder_ == Qt::DescendingOrder,
+                                             page * pageSize, pageSize, &error_));
+    }
+    const std::size_t at = static_cast<std::size_t>(row % pageSize);
+    return at < it->size() ? &(*it)[at] : nullptr;  // short: deleted meanwhile by another copy
+}
+
+qint64 AttemptTableModel::idAt(int row) const
+{
+    const AttemptRow* l = line(row);
+    return l ? l->id : 0;
+}
+
+QString AttemptTableModel::cellText(const AttemptRow& row, Column column)
+{
+    static const char* const levels[] = {"Low", "Medium", "High"};
+    switch (column) {
+        case Finished:
+            return row.finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+        case Test:
+            return QString::number(row.testnumber);
+        case SkillLevel:
+            return QString::fromLatin1(levels[std::clamp(row.skilllevel, 0, 2)]);
+        case TimeAllowed:
+            return timeAllowanceName(row.timepercent);
+        case SectionScore:
+            return QString::number(shownScore(row.testkind, row.sectscore));
+        case Percentile:
+            return QStringLiteral("%1%").arg(row.percentile);
+        case Right:
+            return QStringLiteral("%1 of %2").arg(row.correct).arg(row.answered);
+        case MeanRatio:
+            return row.meanRatio ? QString::number(*row.meanRatio, 'f', 2) : QString();
+        case ColumnCount:
+            break;
+    }
+    return QString();
+}
+
+QVariant AttemptTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.column() >= ColumnCount)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(index.column() == Finished ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    if (role != Qt::DisplayRole && role != IdRole)
+        return {};
+    const AttemptRow* l = line(index.row());
+    if (!l)
+        return {};
+    if (role == IdRole)
+        return l->id;
+    return cellText(*l, static_cast<Column>(index.column()));
+}
+
+QVariant AttemptTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const char* const names[] = {"Finished",      "Test",       "Skill level",       "Time allowed",
+                                        "Section score", "Percentile", "Right of answered", "Mean time ratio"};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
+        return QString::fromLatin1(names[section]);
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return section + 1;
+    return {};
+}
+
+void AttemptTableModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= ColumnCount)
+        return;
+    sortColumn_ = static_cast<Column>(column);
+    sortOrder_ = order;
+    reload();
+}
+
+QString scoreSummary(const std::vector<int>& scores)
+{
+    if (scores.empty())
+        return QStringLiteral("No attempts yet.");
+    const int best = *std::max_element(scores.begin(), scores.end());
+    if (scores.size() == 1)
+        return QStringLiteral("One attempt, section score %1.").arg(scores.front());
+    return QStringLiteral("%1 attempts: the first scored %2, the latest %3, the best %4.")
+        .arg(scores.size())
+        .arg(scores.front())
+        .arg(scores.back())
+        .arg(best);
+}
+
+bool exportHistory(const HistoryStore& store, const QString& folder, const QDateTime& localNow, QString* written,
+                   QString* error)
+{
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("The history could not be exported: the folder %1 could not be created.").arg(folder);
+        return false;
+    }
+    const QString path = QDir(folder).filePath(
+        QStringLiteral("GRE Verbal history %1.csv").arg(localNow.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"))));
+    QSaveFile file(path);
+    QString why;
+    // Unbuffered, so that a short write is seen here rather than lost at commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !store.exportCsv(&file, &why) || !file.commit()) {
+        if (why.isEmpty())
+            why = file.errorString();
+        *error = QStringLiteral("The history could not be exported to %1: %2").arg(path, why);
+        return false;
+    }
+    *written = path;
+    return true;
+}

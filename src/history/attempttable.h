@@ -1,0 +1,54 @@
+#pragma once
+// The history's table and chart as plain logic: a table model over the store that fetches only
+// the lines on show, sorts by asking the store, and says in words what the score chart shows.
+
+#include "historystore.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+
+class AttemptTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Finished, Test, SkillLevel, TimeAllowed, SectionScore, Percentile, Right, MeanRatio, ColumnCount };
+    static constexpr int IdRole = Qt::UserRole;  // the attempt's id, on every cell
+
+    explicit AttemptTableModel(const HistoryStore& store, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    void sort(int column, Qt::SortOrder order) override;
+
+    // Reads the store again: after an attempt was deleted or recorded.
+    void reload();
+    // The line of row `row` (fetched if it was not), or nothing past the end.
+    const AttemptRow* line(int row) const;
+    qint64 idAt(int row) const;
+    Column sortColumn() const { return sortColumn_; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
+    QString error() const { return error_; }  // the store's last failure, if any
+
+    // The texts of a line's cells, as the table shows them.
+    static QString cellText(const AttemptRow& row, Column column);
+
+private:
+    static constexpr int pageSize = 100;
+
+    const HistoryStore& store_;
+    int count_ = 0;
+    Column sortColumn_ = Finished;
+    Qt::SortOrder sortOrder_ = Qt::DescendingOrder;      // newest first
+    mutable QHash<int, std::vector<AttemptRow>> pages_;  // page number -> its lines
+    mutable QString error_;
+};
+
+// What the score chart shows, in words for a screen reader: how many attempts, the first, the
+// latest and the best score.
+QString scoreSummary(const std::vector<int>& shownScores);
+
+// Writes every attempt as CSV to a new file in `folder`, named for `localNow`; says the file's
+// path in `written`, or why it failed in `error`.
+bool exportHistory(const HistoryStore& store, const QString& folder, const QDateTime& localNow, QString* written,
+                   QString* error);

@@ -1,0 +1,309 @@
+#include "historyscreen.h"
+
+#include "history/attempttable.h"
+#include "history/historystore.h"
+#include "pacechartview.h"
+#include "screenset.h"
+#include "ui/platform.h"
+#include "ui/twips.h"
+#include "ui/widgets.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace {
+
+const QString sansSerif = QStringLiteral("MS Sans Serif");
+const QString title = QStringLiteral("Past Results");
+
+// The table's columns in twips at the designed size: wide enough for each heading and its sort
+// arrow in the Linux fonts; the last column takes what is left.
+constexpr double columnWidths[] = {1740, 660, 1080, 1500, 1260, 1080, 1560};
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, double top)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    widgets::setFont(b, widgets::font(sansSerif, 8.25));
+    widgets::setFace(b, widgets::buttonFace);
+    widgets::place(b, 8640, top, 2070, 375);
+    return b;
+}
+
+}  // namespace
+
+HistoryScreen::HistoryScreen(ScreenSet& screens) : ScaledScreen(designedWidth, designedHeight), screens_(screens)
+{
+    setObjectName(QStringLiteral("historyScreen"));
+    setWindowTitle(QStringLiteral("PAST RESULTS: every section you finished"));
+    widgets::setBack(this, widgets::lightGrey);
+    widgets::setFont(canvas(), widgets::font(sansSerif, 8.25));
+    resize(twips::toPx(designedWidth), twips::toPx(designedHeight));
+
+    titleLabel = new QLabel(title, canvas());
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    titleLabel->setTextFormat(Qt::PlainText);
+    widgets::setFont(titleLabel, widgets::font(QStringLiteral("Arial"), 17.25, true));
+    widgets::place(titleLabel, 120, 0, 6855, 375);
+    widgets::fitText(titleLabel);
+
+    summaryLabel = new QLabel(canvas());
+    summaryLabel->setObjectName(QStringLiteral("summaryLabel"));
+    summaryLabel->setTextFormat(Qt::PlainText);
+    summaryLabel->setWordWrap(true);
+    summaryLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);  // the path can be copied
+    widgets::place(summaryLabel, 120, 420, 10590, 480);
+
+    attemptTable = new QTableView(canvas());
+    attemptTable->setObjectName(QStringLiteral("attemptTable"));
+    attemptTable->setAccessibleName(QStringLiteral("Your attempts"));
+    attemptTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    attemptTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    attemptTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    attemptTable->setTabKeyNavigation(false);  // Tab goes on to the buttons
+    attemptTable->setWordWrap(false);
+    attemptTable->verticalHeader()->hide();
+    attemptTable->horizontalHeader()->setStretchLastSection(true);
+    attemptTable->horizontalHeader()->setHighlightSections(false);
+    attemptTable->setSortingEnabled(true);
+    attemptTable->installEventFilter(this);
+    QPalette white = attemptTable->palette();
+    white.setColor(QPalette::Base, widgets::color(widgets::white));
+    attemptTable->setPalette(white);
+    widgets::setFont(attemptTable, widgets::font(sansSerif, 8.25));
+    widgets::place(attemptTable, 120, 960, 10590, 3360);
+
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->hide();
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    scoreChart = new QChartView(chart, canvas());
+    scoreChart->setObjectName(QStringLiteral("scoreChart"));
+    scoreChart->setAccessibleName(QStringLiteral("Section score by attempt"));
+    scoreChart->setRenderHint(QPainter::Antialiasing);
+    scoreChart->setFocusPolicy(Qt::TabFocus);  // a screen reader reaches it and hears its description
+    widgets::place(scoreChart, 120, 4440, 8400, 2940);
+
+    openButton = button(canvas(), "openButton", QStringLiteral("&Open Attempt"), 4440);
+    openButton->setToolTip(QStringLiteral("Show the answer page of the chosen attempt (Enter)"));
+    deleteButton = button(canvas(), "deleteButton", QStringLiteral("&Delete Attempt"), 4920);
+    deleteButton->setToolTip(QStringLiteral("Delete the chosen attempt from your history (Delete)"));
+    exportButton = button(canvas(), "exportButton", QStringLiteral("E&xport to CSV"), 5400);
+    exportButton->setToolTip(QStringLiteral("Write every attempt to a CSV file in your documents folder"));
+    backButton = button(canvas(), "backButton", QStringLiteral("&Back"), 7005);
+    backButton->setToolTip(QStringLiteral("Back to the introduction (Esc)"));
+
+    setTabOrder(attemptTable, openButton);
+    setTabOrder(openButton, deleteButton);
+    setTabOrder(deleteButton, exportButton);
+    setTabOrder(exportButton, backButton);
+    setTabOrder(backButton, scoreChart);
+
+    connect(openButton, &QPushButton::clicked, this, &HistoryScreen::openSelected);
+    connect(deleteButton, &QPushButton::clicked, this, &HistoryScreen::deleteSelected);
+    connect(exportButton, &QPushButton::clicked, this, &HistoryScreen::exportAll);
+    connect(backButton, &QPushButton::clicked, this, &HistoryScreen::back);
+    // Enter and a double click open the attempt.
+    connect(attemptTable, &QTableView::activated, this, &HistoryScreen::openSelected);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &HistoryScreen::back);
+}
+
+HistoryScreen::~HistoryScreen() = default;
+
+void HistoryScreen::load()
+{
+    model_ = new AttemptTableModel(*screens_.history(), this);
+    attemptTable->setModel(model_);
+    attemptTable->horizontalHeader()->setSortIndicator(model_->sortColumn(), model_->sortOrder());
+    connect(attemptTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &HistoryScreen::updateButtons);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        selectRow(0);
+        updateButtons();
+    });
+    rescaled();
+}
+
+void HistoryScreen::refresh()
+{
+    model_->reload();
+    drawChart();
+    const HistoryStore& store = *screens_.history();
+    const int n = model_->rowCount();
+    QString summary;
+    if (!store.isOpen())
+        summary = QStringLiteral("Your history cannot be shown. %1").arg(store.notice());
+    else if (!model_->error().isEmpty())
+        summary = QStringLiteral("Your history (%1) could not be read: %2").arg(store.path(), model_->error());
+    else if (n == 0)
+        summary = QStringLiteral("No attempts yet: every section you finish is kept here, in %1.").arg(store.path());
+    else
+        summary = QStringLiteral("%1, kept in %2. Choose one and press Open Attempt (or Enter) to see its answer page.")
+                      .arg(n == 1 ? QStringLiteral("One attempt") : QStringLiteral("%1 attempts").arg(n), store.path());
+    summaryLabel->setText(summary);
+    exportButton->setEnabled(store.isOpen() && n > 0);
+    attemptTable->setFocus(Qt::OtherFocusReason);
+}
+
+int HistoryScreen::selectedRow() const
+{
+    const QModelIndexList rows = attemptTable->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void HistoryScreen::selectRow(int row)
+{
+    if (model_->rowCount() == 0)
+        return;
+    row = std::clamp(row, 0, model_->rowCount() - 1);
+    attemptTable->setCurrentIndex(model_->index(row, 0));
+    attemptTable->selectRow(row);
+}
+
+void HistoryScreen::updateButtons()
+{
+    const bool chosen = selectedRow() >= 0;
+    openButton->setEnabled(chosen);
+    deleteButton->setEnabled(chosen);
+}
+
+void HistoryScreen::drawChart()
+{
+    const std::vector<int> scores = screens_.history()->shownScores();
+    QChart* chart = scoreChart->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    chart->setTitle(QStringLiteral("Section score by attempt, oldest first"));
+    scoreChart->setAccessibleDescription(scoreSummary(scores));
+    auto* line = new QLineSeries;
+    line->setName(QStringLiteral("Section score"));
+    line->setPen(QPen(widgets::color(0x00C00000), 2));
+    line->setPointsVisible(scores.size() <= 60);  // dots while they can be told apart
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(scores.size()));
+    int low = 200, high = 800;  // the GRE's scale
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        points.append(QPointF(static_cast<double>(i + 1), scores[i]));
+        low = std::min(low, scores[i]);
+        high = std::max(high, scores[i]);
+    }
+    line->replace(points);
+    chart->addSeries(line);
+    auto* attempts = new QValueAxis;
+    attempts->setTitleText(QStringLiteral("Attempt"));
+    attempts->setLabelFormat(QStringLiteral("%d"));
+    // Whole attempts only: a tick every 1, 2, 5, 10, 20, 50, ... so that some eight are labelled.
+    const int last = std::max(2, static_cast<int>(scores.size()));
+    int step = 1;
+    for (int decade = 1; (last - 1) / step > 8; decade *= 10)
+        for (int m : {1, 2, 5})
+            if ((last - 1) / (step = m * decade) <= 8)
+                break;
+    attempts->setRange(1, last);
+    attempts->setTickType(QValueAxis::TicksDynamic);
+    attempts->setTickAnchor(0);
+    attempts->setTickInterval(step);
+    chart->addAxis(attempts, Qt::AlignBottom);
+    auto* score = new QValueAxis;
+    score->setTitleText(QStringLiteral("Section score"));
+    score->setLabelFormat(QStringLiteral("%d"));
+    score->setRange(low, high);
+    score->setTickCount(7);
+    chart->addAxis(score, Qt::AlignLeft);
+    line->attachAxis(attempts);
+    line->attachAxis(score);
+    scaleChartFonts(chart, factor());
+}
+
+void HistoryScreen::rescaled()
+{
+    const double f = factor();
+    for (int c = 0; c < int(std::size(columnWidths)); ++c)
+        attemptTable->horizontalHeader()->resizeSection(
+            c, widgets::scaledRect(QRect(0, 0, twips::toPx(columnWidths[c]), 1), f).width());
+    attemptTable->verticalHeader()->setDefaultSectionSize(attemptTable->fontMetrics().height() + qRound(6 * f));
+    scaleChartFonts(scoreChart->chart(), f);
+}
+
+void HistoryScreen::openSelected()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    screens_.openAttempt(model_->idAt(row));
+}
+
+void HistoryScreen::deleteSelected()
+{
+    const int row = selectedRow();
+    const AttemptRow* line = model_->line(row);
+    if (!line)
+        return;
+    const QString prompt =
+        QStringLiteral("Delete the attempt of %1 (section score %2) from your history? It cannot be brought back.")
+            .arg(AttemptTableModel::cellText(*line, AttemptTableModel::Finished),
+                 AttemptTableModel::cellText(*line, AttemptTableModel::SectionScore));
+    Platform& platform = screens_.platform();
+    if (platform.msgBox(this, prompt, msgbox::YesNoQuestion | msgbox::DefaultNo, QStringLiteral("Delete Attempt")) !=
+        msgbox::Yes)
+        return;
+    QString error;
+    if (!screens_.history()->remove(line->id, &error)) {
+        platform.msgBox(this, QStringLiteral("The attempt could not be deleted: %1").arg(error), msgbox::OkInfo, title);
+        return;
+    }
+    refresh();
+    selectRow(row);  // the next older attempt, or the last
+}
+
+void HistoryScreen::exportAll()
+{
+    Platform& platform = screens_.platform();
+    QString written, error;
+    if (!exportHistory(*screens_.history(), platform.documentsFolder(), platform.utcNow().toLocalTime(), &written,
+                       &error)) {
+        platform.msgBox(this, error, msgbox::OkInfo, QStringLiteral("Export to CSV"));
+        return;
+    }
+    platform.msgBox(this, QStringLiteral("Every attempt was written to %1.").arg(written), msgbox::OkInfo,
+                    QStringLiteral("Export to CSV"));
+}
+
+void HistoryScreen::back()
+{
+    hide();
+    screens_.backFromHistory();
+}
+
+bool HistoryScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == attemptTable && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        deleteSelected();
+        return true;
+    }
+    return ScaledScreen::eventFilter(watched, event);
+}
+
+void HistoryScreen::closeEvent(QCloseEvent* event)
+{
+    // Closing the window goes back, as a dialog's would: the program ends from the other screens.
+    event->ignore();
+    back();
+}
