@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QValueAxis>
 
@@ -29,7 +28,7 @@ const QString title = QStringLiteral("Past Results");
 
 // The table's columns in twips at the designed size: wide enough for each heading and its sort
 // arrow in the Linux fonts; the last column takes what is left.
-constexpr double columnWidths[] = {1740, 660, 1080, 1500, 1260, 1080, 1560};
+constexpr double columnWidths[] = {1500, 690, 1110, 1410, 1170, 1170, 1320};
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double top)
 {
@@ -117,8 +116,6 @@ HistoryScreen::HistoryScreen(ScreenSet& screens) : ScaledScreen(designedWidth, d
     connect(backButton, &QPushButton::clicked, this, &HistoryScreen::back);
     // Enter and a double click open the attempt.
     connect(attemptTable, &QTableView::activated, this, &HistoryScreen::openSelected);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &HistoryScreen::back);
 }
 
 HistoryScreen::~HistoryScreen() = default;
@@ -299,6 +296,16 @@ bool HistoryScreen::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return ScaledScreen::eventFilter(watched, event);
+}
+
+void HistoryScreen::keyPressEvent(QKeyEvent* event)
+{
+    // Esc goes back, from whichever control has the focus (none of them uses it).
+    if (event->key() == Qt::Key_Escape) {
+        back();
+        return;
+    }
+    ScaledScreen::keyPressEvent(event);
 }
 
 void HistoryScreen::closeEvent(QCloseEvent* event)

@@ -1,4 +1,5 @@
 #include "bank/bank.h"
+#include "history/attempttable.h"
 #include "history/historystore.h"
 #include "results/answerpage.h"
 #include "state/sharedrecord.h"
@@ -13,6 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <ctime>
+#include <functional>
+#include <map>
 #include <thread>
 
 namespace {
@@ -66,6 +71,47 @@ void sameAttempt(const Attempt& a, const Attempt& b)
         QCOMPARE(a.answers[i].tseconds, b.answers[i].tseconds);
         QCOMPARE(a.answers[i].tpratio, b.answers[i].tpratio);
     }
+}
+
+// An attempt's line as the table sorts it; `ratios` are its answered questions' time ratios.
+Attempt line(int minute, int test, int level, int percent, int score, int pct, int correct, int answered,
+             std::initializer_list<double> ratios)
+{
+    Attempt a;
+    a.finished = at(minute);
+    a.testnumber = test;
+    a.skilllevel = level;
+    a.timepercent = percent;
+    a.sectscore = score;
+    a.percentile = pct;
+    a.correct = correct;
+    a.answered = answered;
+    a.qcount = 30;
+    a.qnum = answered + 1;
+    int i = 0;
+    for (double r : ratios) {
+        a.answers[++i].tpratio = r;
+        a.answers[i].tminutes = 0;
+    }
+    return a;
+}
+
+// Four attempts, ids 1 to 4 in the order they finished, that every order puts differently.
+void recordFour(HistoryStore& store)
+{
+    const Attempt four[] = {line(1, 1, 0, 100, 30, 40, 12, 30, {1.0, 1.2}), line(2, 2, 2, 200, 45, 80, 20, 30, {0.5}),
+                            line(3, 1, 1, 150, 30, 40, 12, 25, {2.0, 2.4}), line(4, 2, 2, 100, 50, 90, 25, 30, {})};
+    QString error;
+    for (const Attempt& a : four)
+        QVERIFY2(store.record(a, &error), qPrintable(error));
+}
+
+QList<qint64> ids(const std::vector<AttemptRow>& rows)
+{
+    QList<qint64> found;
+    for (const AttemptRow& r : rows)
+        found << r.id;
+    return found;
 }
 
 }  // namespace
@@ -275,6 +321,176 @@ private Q_SLOTS:
         QCOMPARE(failures, 0);
         HistoryStore store(path);
         QCOMPARE(store.attempts().size(), std::size_t(50));
+    }
+
+    // Every column of the table sorts both ways, ties newest first, a page at a time.
+    void tableOrders_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::newRow("finished, newest first") << int(AttemptOrder::Finished) << true << QList<qint64>{4, 3, 2, 1};
+        QTest::newRow("finished, oldest first") << int(AttemptOrder::Finished) << false << QList<qint64>{1, 2, 3, 4};
+        QTest::newRow("test") << int(AttemptOrder::Test) << false << QList<qint64>{3, 1, 4, 2};
+        QTest::newRow("skill level") << int(AttemptOrder::SkillLevel) << false << QList<qint64>{1, 3, 4, 2};
+        QTest::newRow("time allowed") << int(AttemptOrder::TimeAllowed) << false << QList<qint64>{4, 1, 3, 2};
+        QTest::newRow("section score") << int(AttemptOrder::SectionScore) << true << QList<qint64>{4, 2, 3, 1};
+        QTest::newRow("percentile") << int(AttemptOrder::Percentile) << false << QList<qint64>{3, 1, 2, 4};
+        // 12 of 30 before 12 of 25.
+        QTest::newRow("right of answered") << int(AttemptOrder::Right) << true << QList<qint64>{4, 2, 1, 3};
+        // No answered question (no ratio) sorts below every ratio.
+        QTest::newRow("mean ratio") << int(AttemptOrder::MeanRatio) << false << QList<qint64>{4, 2, 1, 3};
+        QTest::newRow("mean ratio, largest first") << int(AttemptOrder::MeanRatio) << true << QList<qint64>{3, 1, 2, 4};
+    }
+    void tableOrders()
+    {
+        QFETCH(int, order);
+        QFETCH(bool, descending);
+        QFETCH(QList<qint64>, expected);
+        QTemporaryDir dir;
+        HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")));
+        recordFour(store);
+        QCOMPARE(store.count(), 4);
+        const auto by = static_cast<AttemptOrder>(order);
+        QCOMPARE(ids(store.rows(by, descending, 0, 10)), expected);
+        QCOMPARE(ids(store.rows(by, descending, 1, 2)), expected.mid(1, 2));
+    }
+
+    // The table's lines: texts as shown, local time, mean ratio, the chart's scores oldest first.
+    void tableTexts()
+    {
+        qputenv("TZ", "Asia/Kolkata");  // UTC+5:30 all year
+        tzset();
+        QTemporaryDir dir;
+        HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")));
+        recordFour(store);
+        AttemptTableModel model(store);
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(model.headerData(AttemptTableModel::Right, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Right of answered"));
+        const QStringList newest = {QStringLiteral("2026-12-13 15:34"),
+                                    QStringLiteral("2"),
+                                    QStringLiteral("High"),
+                                    QStringLiteral("Standard time"),
+                                    QStringLiteral("700"),
+                                    QStringLiteral("90%"),
+                                    QStringLiteral("25 of 30"),
+                                    QString()};
+        const QStringList oldest = {QStringLiteral("2026-12-13 15:31"), QStringLiteral("1"),   QStringLiteral("Low"),
+                                    QStringLiteral("Standard time"),    QStringLiteral("500"), QStringLiteral("40%"),
+                                    QStringLiteral("12 of 30"),         QStringLiteral("1.10")};
+        for (int c = 0; c < AttemptTableModel::ColumnCount; ++c) {
+            QCOMPARE(model.data(model.index(0, c), Qt::DisplayRole).toString(), newest[c]);
+            QCOMPARE(model.data(model.index(3, c), Qt::DisplayRole).toString(), oldest[c]);
+        }
+        QCOMPARE(model.data(model.index(1, 0), AttemptTableModel::IdRole).toLongLong(), 3);
+        QCOMPARE(model.data(model.index(2, AttemptTableModel::TimeAllowed), Qt::DisplayRole).toString(),
+                 QStringLiteral("Double time"));
+        QCOMPARE(store.shownScores(), (std::vector<int>{500, 650, 500, 700}));
+        QCOMPARE(scoreSummary(store.shownScores()),
+                 QStringLiteral("4 attempts: the first scored 500, the latest 700, the best 700."));
+        QCOMPARE(scoreSummary({560}), QStringLiteral("One attempt, section score 560."));
+        QCOMPARE(scoreSummary({}), QStringLiteral("No attempts yet."));
+        qunsetenv("TZ");
+        tzset();
+    }
+
+    // A long history is read a page at a time: every row, across pages, in order; sorting and a
+    // deletion read it again.
+    void tableReadsPages()
+    {
+        QTemporaryDir dir;
+        HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")));
+        QString error;
+        for (int i = 0; i < 250; ++i) {
+            Attempt a = line(0, 1, 1, 100, i % 60, 50, i % 31, 30, {});
+            a.finished = at(0).addSecs(60 * i);
+            QVERIFY2(store.record(a, &error), qPrintable(error));
+        }
+        AttemptTableModel model(store);
+        QCOMPARE(model.rowCount(), 250);
+        for (int row : {0, 99, 100, 150, 249})
+            QCOMPARE(model.idAt(row), 250 - row);
+        QVERIFY(!model.line(250));
+        model.sort(AttemptTableModel::Finished, Qt::AscendingOrder);
+        QCOMPARE(model.idAt(149), 150);
+        QVERIFY(store.remove(150, &error));
+        model.reload();
+        QCOMPARE(model.rowCount(), 249);
+        QCOMPARE(model.idAt(149), 151);
+    }
+
+    // An attempt with a value no section leaves (edited in sqlite3, say) is refused whole: the
+    // record keeps what it held.
+    void unsoundAttemptRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("test") << QStringLiteral("testnumber");
+        QTest::newRow("skill level") << QStringLiteral("skilllevel");
+        QTest::newRow("time allowed") << QStringLiteral("timepercent");
+        QTest::newRow("question count") << QStringLiteral("qcount");
+        QTest::newRow("current question") << QStringLiteral("qnum");
+        QTest::newRow("bank index") << QStringLiteral("askedindex");
+        QTest::newRow("answer") << QStringLiteral("yourans");
+        QTest::newRow("seconds") << QStringLiteral("tseconds");
+        QTest::newRow("ratio") << QStringLiteral("tpratio");
+    }
+    void unsoundAttemptRefused()
+    {
+        QFETCH(QString, field);
+        Attempt a = attemptOf(finishedSection(10), at(1));
+        Attempt::Answer& r = a.answers[4];
+        const std::map<QString, std::function<void()>> spoil = {
+            {QStringLiteral("testnumber"), [&] { a.testnumber = 2; }},
+            {QStringLiteral("skilllevel"), [&] { a.skilllevel = 3; }},
+            {QStringLiteral("timepercent"), [&] { a.timepercent = 125; }},
+            {QStringLiteral("qcount"), [&] { a.qcount = 41; }},
+            {QStringLiteral("qnum"), [&] { a.qnum = 0; }},
+            {QStringLiteral("askedindex"), [&] { r.askedindex = bounds::bank + 1; }},
+            {QStringLiteral("yourans"), [&] { r.yourans = 6; }},
+            {QStringLiteral("tseconds"), [&] { r.tseconds = 60; }},
+            {QStringLiteral("tpratio"), [&] { r.tpratio = std::nan(""); }},
+        };
+        SharedRecord m;
+        startProgram(m, BuildConfig{3, 1, 0, 1}, 19200);
+        QString error;
+        {
+            SharedRecord sound = m;
+            QVERIFY2(restoreAttempt(sound, a, &error), qPrintable(error));
+        }
+        spoil.at(field)();
+        const SharedRecord before = m;
+        QVERIFY(!restoreAttempt(m, a, &error));
+        QVERIFY(error.startsWith(QStringLiteral("This attempt cannot be shown")));
+        QCOMPARE(m.qnum, before.qnum);
+        QCOMPARE(m.yourans, before.yourans);
+        QCOMPARE(m.timepercent, before.timepercent);
+    }
+
+    // Export writes a new CSV file in the folder; a folder that cannot be made says so.
+    void exportToFolder()
+    {
+        QTemporaryDir dir;
+        HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")));
+        recordFour(store);
+        const QDateTime now(QDate(2026, 12, 13), QTime(16, 5, 9));
+        QString written, error;
+        QVERIFY2(exportHistory(store, dir.filePath(QStringLiteral("Documents")), now, &written, &error),
+                 qPrintable(error));
+        QCOMPARE(written, dir.filePath(QStringLiteral("Documents/GRE Verbal history 2026-12-13 16-05-09.csv")));
+        QFile file(written);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray csv = file.readAll();
+        QVERIFY(csv.startsWith("row,attempt,finished (UTC),"));
+        QCOMPARE(csv.count("\r\nattempt,"), 4);
+
+        QFile blocker(dir.filePath(QStringLiteral("blocked")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        written.clear();
+        QVERIFY(!exportHistory(store, dir.filePath(QStringLiteral("blocked/Documents")), now, &written, &error));
+        QVERIFY2(error.contains(QStringLiteral("could not be created")), qPrintable(error));
+        QVERIFY(written.isEmpty());
     }
 };
 

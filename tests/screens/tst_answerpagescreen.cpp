@@ -6,6 +6,7 @@
 #include "screens/answerpagescreen.h"
 #include "screens/introductionscreen.h"
 #include "screens/pacechartview.h"
+#include "screens/pagerun.h"
 #include "screens/printscreen.h"
 #include "screens/screenset.h"
 #include "screens/testscreen.h"
@@ -37,55 +38,6 @@ QString run(const QString& program, const QStringList& arguments)
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return QStringLiteral("(%1 failed: %2)").arg(program, QString::fromLocal8Bit(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-struct Run {
-    FakePlatform platform;
-    SharedRecord record;
-    ScreenSet screens;
-    explicit Run(const QString& savePath, double screenTwips = 19200) : screens(record, platform, {3, 1, 0, 1})
-    {
-        platform.screenWidth = screenTwips;
-        screens.savePath = savePath;
-        screens.historyPath = QFileInfo(savePath).absoluteDir().filePath(QStringLiteral("history.sqlite"));
-        screens.start();
-        screens.endSplash();
-    }
-    AnswerPageScreen* page() const { return screens.answerPage(); }
-};
-
-// Sits a section of five answers, ended with End Section, and returns on the answer page.
-void sitSection(Run& r)
-{
-    r.screens.introduction()->startButton->click();
-    TestScreen* f = r.screens.testScreen();
-    for (int q = 1; q <= 5; ++q) {
-        r.platform.time += 30 + 40 * (q % 2);
-        f->answerCircles[q % 5]->click();
-        f->nextQuestionButton->click();
-        f->nextQuestionButton->click();
-    }
-    f->answerCircles[1]->click();  // on screen, not confirmed
-    r.platform.answers = {msgbox::Yes};
-    f->endSectionButton->click();
-}
-
-struct PageText {
-    QStringList cells;
-    QString score;
-};
-
-PageText pageText(const AnswerPageScreen* p)
-{
-    PageText t;
-    for (int n = 1; n <= 41; ++n) {
-        const AnswerPageScreen::Row& r = p->rows[n];
-        t.cells << r.yourAnswer->text() + QLatin1Char('|') + r.rightAnswer->text() + QLatin1Char('|') + r.time->text() +
-                       QLatin1Char('|') + widgets::fore(r.yourAnswer).name() + QLatin1Char('|') +
-                       widgets::fore(r.time).name() + QLatin1Char('|') + QString::number(r.yourAnswer->isVisible());
-    }
-    t.score = widgets::text(p->scoreBox);
-    return t;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "fakes/fakeplatform.h"
 #include "screens/answerpagescreen.h"
+#include "screens/historyscreen.h"
 #include "screens/introductionscreen.h"
 #include "screens/printscreen.h"
 #include "screens/screenset.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -50,10 +53,13 @@ struct Run {
         t->endSectionButton->click();
         screens.answerPage()->printTextAreaButton->click();
         screens.printScreen()->cancelButton->click();
+        screens.showHistory();  // with the section just recorded
+        screens.historyScreen()->hide();
     }
     QList<ScaledScreen*> all()
     {
-        return {screens.introduction(), screens.testScreen(), screens.answerPage(), screens.printScreen()};
+        return {screens.introduction(), screens.testScreen(), screens.answerPage(), screens.printScreen(),
+                screens.historyScreen()};
     }
 };
 
@@ -156,7 +162,16 @@ private Q_SLOTS:
                      qPrintable(screen->objectName()));
             QVERIFY(!screen->scrollArea()->horizontalScrollBar()->isVisible());
             QVERIFY(!screen->scrollArea()->verticalScrollBar()->isVisible());
-            const QStringList cut = cutCaptions(screen);
+            QStringList cut = cutCaptions(screen);
+            // The history's table: every heading with its sort arrow, and every cell, in its column.
+            if (auto* h = qobject_cast<HistoryScreen*>(screen)) {
+                QHeaderView* header = h->attemptTable->horizontalHeader();
+                const QAbstractItemView* view = h->attemptTable;
+                QVERIFY(view->model()->rowCount() > 0);
+                for (int c = 0; c < header->count(); ++c)
+                    if (std::max(header->sectionSizeHint(c), view->sizeHintForColumn(c)) > header->sectionSize(c))
+                        cut << QStringLiteral("column %1").arg(c);
+            }
             QVERIFY2(cut.isEmpty(), qPrintable(screen->objectName() + QStringLiteral(": ") + cut.join(QLatin1Char(' '))));
         }
     }

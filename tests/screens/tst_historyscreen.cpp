@@ -1,0 +1,232 @@
+#include "history/attempttable.h"
+#include "history/historystore.h"
+#include "screens/historyscreen.h"
+#include "screens/pacechartview.h"
+#include "screens/pagerun.h"
+#include "state/startup.h"
+#include "state/testkinds.h"
+
+#include <QChartView>
+#include <QFile>
+#include <QHeaderView>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestHistoryScreen : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    QString savePath() const { return dir_.filePath(QStringLiteral("data/savetestgre1v.dat")); }
+    QString historyPath() const { return dir_.filePath(QStringLiteral("data/history.sqlite")); }
+
+    // A run of the program with the sections already kept; Past Results pressed.
+    static HistoryScreen* pastResults(Run& r)
+    {
+        r.screens.introduction()->pastResultsButton->click();
+        return r.screens.historyScreen();
+    }
+    static QString cell(const HistoryScreen* h, int row, int column)
+    {
+        return h->attemptTable->model()->index(row, column).data().toString();
+    }
+    // Sits a section in a run of its own: its page's texts and its saved-test file's bytes.
+    PageText sectionKept(QByteArray* saved = nullptr)
+    {
+        Run r(savePath());
+        sitSection(r);
+        r.page()->saveTestButton->click();
+        QFile file(savePath());
+        if (saved && file.open(QIODevice::ReadOnly))
+            *saved = file.readAll();
+        QFile::remove(savePath());
+        return pageText(r.page());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(historyPath() + suffix);
+        QFile::remove(savePath());
+    }
+
+    // Past Results lists the finished sections newest first with the score their pages showed,
+    // charts them, and Back (the button, Esc or closing the window) returns to the introduction.
+    void listsFinishedSectionsAndGoesBack()
+    {
+        const PageText first = sectionKept();
+        const PageText second = sectionKept();
+        Run r(savePath());
+        HistoryScreen* h = pastResults(r);
+        QVERIFY(h && h->isVisible());
+        QVERIFY(!r.screens.introduction()->isVisible());
+        QCOMPARE(h->attemptTable->model()->rowCount(), 2);
+        for (const PageText* page : {&second, &first}) {
+            const int row = page == &second ? 0 : 1;
+            const QString score = cell(h, row, AttemptTableModel::SectionScore);
+            const QString right = cell(h, row, AttemptTableModel::Right).section(QLatin1Char(' '), 0, 0);
+            QVERIFY2(page->score.startsWith(QStringLiteral("SECTION SCORE:  %1\r\n").arg(score)),
+                     qPrintable(page->score));
+            QVERIFY2(page->score.endsWith(QStringLiteral(",  %1 correct").arg(right)), qPrintable(page->score));
+            QCOMPARE(cell(h, row, AttemptTableModel::Right), QStringLiteral("%1 of 5").arg(right));
+        }
+        QVERIFY(h->summaryLabel->text().startsWith(QStringLiteral("2 attempts, kept in %1.").arg(historyPath())));
+        QVERIFY(h->scoreChart->accessibleDescription().startsWith(QStringLiteral("2 attempts: the first scored")));
+        QCOMPARE(h->scoreChart->chart()->series().size(), 1);
+        QVERIFY(h->attemptTable->hasFocus() || !h->isActiveWindow());
+        QVERIFY(h->openButton->isEnabled() && h->deleteButton->isEnabled() && h->exportButton->isEnabled());
+        QCOMPARE(h->attemptTable->selectionModel()->selectedRows().value(0).row(), 0);  // the newest
+
+        h->backButton->click();
+        QVERIFY(!h->isVisible());
+        QVERIFY(r.screens.introduction()->isVisible());
+        pastResults(r);
+        QTest::keyClick(h->attemptTable, Qt::Key_Escape);
+        QVERIFY(!h->isVisible());
+        pastResults(r);
+        h->close();
+        QVERIFY(!h->isVisible() && r.screens.introduction()->isVisible());
+        QCOMPARE(r.platform.ended, 0);
+    }
+
+    // An opened attempt shows its page as it was; Save Test writes the same saved-test file;
+    // Past Results on the page goes back to the list, and the introduction's choices stand again
+    // after Back. Opening an attempt records nothing.
+    void openedAttemptShowsItsPage()
+    {
+        QByteArray saved;
+        const PageText kept = sectionKept(&saved);
+        QVERIFY(!saved.isEmpty());
+        Run r(savePath());
+        r.screens.introduction()->doubleTimeOption->click();
+        r.screens.introduction()->highOption->click();
+        const auto pace = r.record.paceschedule;
+        HistoryScreen* h = pastResults(r);
+        QTest::keyClick(h->attemptTable, Qt::Key_Return);
+        AnswerPageScreen* p = r.page();
+        QVERIFY(p && p->isVisible());
+        QVERIFY(!h->isVisible());
+        QVERIFY(r.screens.attemptOpened());
+        const PageText shown = pageText(p);
+        QCOMPARE(shown.score, kept.score);
+        QCOMPARE(shown.cells, kept.cells);
+        QVERIFY(!p->timeAllowedLabel->isVisible());  // standard time, as it was sat
+        p->showExplanation(2);
+        QVERIFY(widgets::text(p->explanationBox).size() > 40);
+
+        p->saveTestButton->click();
+        QFile file(savePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), saved);
+        QCOMPARE(r.screens.history()->count(), 1);
+
+        QVERIFY(p->pastResultsButton->isVisible());
+        p->pastResultsButton->click();
+        QVERIFY(h->isVisible() && !p->isVisible());
+        h->backButton->click();
+        QVERIFY(!r.screens.attemptOpened());
+        // As the introduction left it: High, double time, nothing answered.
+        SharedRecord expected;
+        startProgram(expected, BuildConfig{3, 1, 0, 1}, r.platform.screenWidth);
+        expected.timepercent = 200;
+        applySkillLevel(expected, SkillLevel::High);
+        QCOMPARE(r.record.timepercent, 200);
+        QCOMPARE(r.record.paceschedule, pace);
+        QCOMPARE(r.record.paceschedule, expected.paceschedule);
+        QCOMPARE(r.record.qnum, expected.qnum);
+        QCOMPARE(r.record.ability, expected.ability);
+        QCOMPARE(r.record.yourans[1], std::nullopt);
+    }
+
+    // Quit and closing the window on an opened attempt's page ask as on any answer page.
+    void openedPageQuitsAsAnyPage()
+    {
+        sectionKept();
+        Run r(savePath());
+        pastResults(r)->openButton->click();
+        AnswerPageScreen* p = r.page();
+        QVERIFY(p->isVisible());
+        r.platform.answers = {msgbox::No};
+        p->close();
+        QCOMPARE(r.platform.lastPrompt(), QStringLiteral("Are you sure you want to quit?"));
+        QCOMPARE(r.platform.ended, 0);
+        r.platform.answers = {msgbox::Yes};
+        p->quitButton->click();
+        QCOMPARE(r.platform.ended, 1);
+    }
+
+    // Delete asks first, with No as the default; the Delete key asks too.
+    void deleteAsksFirst()
+    {
+        sectionKept();
+        sectionKept();
+        Run r(savePath());
+        HistoryScreen* h = pastResults(r);
+        const QString newest = cell(h, 0, AttemptTableModel::Finished);
+        r.platform.answers = {msgbox::No};
+        h->deleteButton->click();
+        const FakePlatform::Box& asked = r.platform.boxes.back();
+        QVERIFY2(asked.prompt.startsWith(QStringLiteral("Delete the attempt of %1 (section score ").arg(newest)),
+                 qPrintable(asked.prompt));
+        QCOMPARE(asked.style, msgbox::YesNoQuestion | msgbox::DefaultNo);
+        QCOMPARE(h->attemptTable->model()->rowCount(), 2);
+        r.platform.answers = {msgbox::Yes};
+        QTest::keyClick(h->attemptTable, Qt::Key_Delete);
+        QCOMPARE(h->attemptTable->model()->rowCount(), 1);
+        QCOMPARE(r.screens.history()->count(), 1);
+        QVERIFY(h->summaryLabel->text().startsWith(QStringLiteral("One attempt")));
+        r.platform.answers = {msgbox::Yes};
+        h->deleteButton->click();
+        QCOMPARE(h->attemptTable->model()->rowCount(), 0);
+        QVERIFY(!h->openButton->isEnabled() && !h->deleteButton->isEnabled() && !h->exportButton->isEnabled());
+        QCOMPARE(h->scoreChart->accessibleDescription(), QStringLiteral("No attempts yet."));
+    }
+
+    // Export writes the CSV into the documents folder and says where.
+    void exportSaysWhere()
+    {
+        sectionKept();
+        Run r(savePath());
+        QTemporaryDir documents;
+        r.platform.documents = documents.path();
+        pastResults(r)->exportButton->click();
+        const QString prompt = r.platform.lastPrompt();
+        QVERIFY2(prompt.startsWith(
+                     QStringLiteral("Every attempt was written to %1/GRE Verbal history ").arg(documents.path())),
+                 qPrintable(prompt));
+        QFile csv(prompt.mid(prompt.indexOf(documents.path())).chopped(1));
+        QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(csv.fileName()));
+        QCOMPARE(csv.readAll().count("\r\nanswer,"), 5);
+    }
+
+    // A history that cannot be kept is said once, and Past Results says so without failing.
+    void unavailableHistoryIsSaid()
+    {
+        QTemporaryDir blocked;
+        QFile file(blocked.filePath(QStringLiteral("data")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        FakePlatform platform;
+        SharedRecord record;
+        ScreenSet screens(record, platform, {3, 1, 0, 1});
+        screens.historyPath = blocked.filePath(QStringLiteral("data/history.sqlite"));
+        screens.start();
+        screens.endSplash();
+        screens.introduction()->pastResultsButton->click();
+        HistoryScreen* h = screens.historyScreen();
+        QCOMPARE(platform.boxes.size(), std::size_t(1));
+        QVERIFY(h->isVisible());
+        QVERIFY(h->summaryLabel->text().startsWith(QStringLiteral("Your history cannot be shown.")));
+        QCOMPARE(h->attemptTable->model()->rowCount(), 0);
+        QVERIFY(!h->exportButton->isEnabled() && !h->openButton->isEnabled());
+        h->backButton->click();
+        screens.introduction()->pastResultsButton->click();
+        QCOMPARE(platform.boxes.size(), std::size_t(1));  // said once a run
+    }
+};
+
+QTEST_MAIN(TestHistoryScreen)
+#include "tst_historyscreen.moc"
