@@ -100,17 +100,11 @@ QVariant AttemptTableModel::data(const QModelIndex& index, int role) const
 
 QVariant AttemptTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    // The longer headings take two lines, so that all eight columns fit the screen's width; a
-    // screen reader hears them on one.
+    // The longer headings take two lines, so that all eight columns fit the screen's width.
     static const char* const names[] = {"Finished",       "Test",       "Skill level",        "Time allowed",
                                         "Section\nscore", "Percentile", "Right of\nanswered", "Mean time\nratio"};
-    if (orientation == Qt::Horizontal && section >= 0 && section < ColumnCount) {
-        const QString name = QString::fromLatin1(names[section]);
-        if (role == Qt::DisplayRole)
-            return name;
-        if (role == Qt::AccessibleTextRole)
-            return QString(name).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    }
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
+        return QString::fromLatin1(names[section]);
     if (orientation == Qt::Vertical && role == Qt::DisplayRole)
         return section + 1;
     return {};

@@ -12,6 +12,12 @@ usage:
       DESCRIPTION (fails unless there is exactly one).
   atspi_check.py described PID WINDOW NAME
       Prints the description of the shown object of that window named NAME.
+  atspi_check.py texts PID WINDOW
+      Prints what a screen reader reads on that window: the text of every shown label and text
+      box, a line each (line breaks inside a text as "|").
+  atspi_check.py table PID WINDOW NAME
+      Prints the rows of the shown table named NAME, its cells separated by tabs, after a line of
+      its column headings (a heading of two lines on one).
 """
 import json
 import re
@@ -221,6 +227,28 @@ def described(pid, title, name):
     print(node[0].description)
 
 
+def window_texts(pid, title):
+    app = find_app(pid)
+    win = poll(f"the {title!r} window", lambda: window(app, title), timeout=5)
+    for node in walk(win):
+        if not showing(node):
+            continue
+        if node.getRole() == pyatspi.ROLE_LABEL and node.name:
+            print(node.name)
+        elif node.getRole() == pyatspi.ROLE_TEXT:
+            print(plain(text_of(node)).replace("\n", "|"))
+
+
+def table_rows(pid, title, name):
+    app = find_app(pid)
+    win = poll(f"the {title!r} window", lambda: window(app, title), timeout=5)
+    table = poll(f"a table named {name!r}", lambda: find(win, role=pyatspi.ROLE_TABLE, name=name), timeout=5)[0]
+    t = table.queryTable()
+    print("\t".join(" ".join(t.getColumnDescription(c).split()) for c in range(t.nColumns)))
+    for r in range(t.nRows):
+        print("\t".join(t.getAccessibleAt(r, c).name for c in range(t.nColumns)))
+
+
 def main():
     try:
         if len(sys.argv) == 4 and sys.argv[1] == "test-screen":
@@ -229,6 +257,10 @@ def main():
             box_text(int(sys.argv[2]), sys.argv[3])
         elif len(sys.argv) == 5 and sys.argv[1] == "described":
             described(int(sys.argv[2]), sys.argv[3], sys.argv[4])
+        elif len(sys.argv) == 4 and sys.argv[1] == "texts":
+            window_texts(int(sys.argv[2]), sys.argv[3])
+        elif len(sys.argv) == 5 and sys.argv[1] == "table":
+            table_rows(int(sys.argv[2]), sys.argv[3], sys.argv[4])
         elif len(sys.argv) == 5 and sys.argv[1] == "label":
             label_text(int(sys.argv[2]), sys.argv[3], sys.argv[4])
         else:

@@ -366,8 +366,8 @@ private Q_SLOTS:
         recordFour(store);
         AttemptTableModel model(store);
         QCOMPARE(model.rowCount(), 4);
-        QCOMPARE(model.headerData(AttemptTableModel::Right, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
-                 QStringLiteral("Right of answered"));
+        QCOMPARE(model.headerData(AttemptTableModel::Right, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("Right of\nanswered"));
         const QStringList newest = {QStringLiteral("2026-12-13 15:34"),
                                     QStringLiteral("2"),
                                     QStringLiteral("High"),
