@@ -1,23 +1,35 @@
-// The history store's costs: recording one attempt (one transaction with its answers, WAL) and
-// listing 10,000 attempts newest first. A temporary database.
+// The history's costs, on a temporary database: recording one attempt (one transaction with its
+// answers, WAL); listing 10,000 attempts newest first; and Past Results opened with them, fitted
+// to a 1920 x 1080 window, its table and chart built and painted: the first time (the screen
+// built too), again (read afresh), and sorted by the mean time ratio (every attempt's answers
+// averaged). Under an X server when DISPLAY is set, offscreen otherwise.
 //   build/bench/bench_history [attempts]
+#include "benchsupport.h"
+#include "history/attempttable.h"
 #include "history/historystore.h"
+#include "screens/historyscreen.h"
+#include "screens/introductionscreen.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QPushButton>
+#include <QTableView>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    chooseDisplay();
+    QApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
     QTemporaryDir dir;
-    HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")));
+    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    auto store = std::make_unique<HistoryStore>(path);
     Attempt a;
     a.finished = QDateTime::currentDateTimeUtc();
     a.qcount = 30;
@@ -37,7 +49,8 @@ int main(int argc, char** argv)
         a.finished = a.finished.addSecs(60);
         QElapsedTimer t;
         t.start();
-        if (!store.record(a, &error)) {
+        a.sectscore = 20 + i % 35;
+        if (!store->record(a, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
@@ -46,10 +59,56 @@ int main(int argc, char** argv)
     std::sort(ms.begin(), ms.end());
     QElapsedTimer t;
     t.start();
-    const std::size_t listed = store.attempts().size();
+    const std::size_t listed = store->attempts().size();
     const double listMs = t.nsecsElapsed() / 1e6;
+    store.reset();
     std::printf("record one attempt (30 answers): median %.2f ms, 99th percentile %.2f ms, over %d\n",
                 ms[ms.size() / 2], ms[ms.size() * 99 / 100], count);
-    std::printf("list %zu attempts newest first: %.1f ms\n", listed, listMs);
+    std::printf("list %zu attempts newest first (every header): %.1f ms\n", listed, listMs);
+
+    t.restart();
+    { HistoryStore opened(path); }
+    std::printf("open the history with %d attempts (integrity check included): %.1f ms\n", count, t.nsecsElapsed() / 1e6);
+
+    FittedRun run;
+    run.screens.historyPath = path;
+    IntroductionScreen* intro = run.screens.introduction();
+    const auto onScreen = [&run] {
+        HistoryScreen* h = run.screens.historyScreen();
+        h->resize(1920, 1080);
+        QCoreApplication::sendPostedEvents();
+        h->repaint();
+        return h;
+    };
+    t.restart();
+    intro->pastResultsButton->click();
+    HistoryScreen* h = onScreen();
+    const double firstMs = t.nsecsElapsed() / 1e6;
+    if (h->attemptTable->model()->rowCount() != count) {
+        std::fprintf(stderr, "the table lists %d attempts, not %d\n", h->attemptTable->model()->rowCount(), count);
+        return 1;
+    }
+    std::vector<double> againMs, sortMs;
+    for (int round = 0; round < 10; ++round) {
+        h->backButton->click();
+        t.restart();
+        intro->pastResultsButton->click();
+        onScreen();
+        againMs.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        h->attemptTable->sortByColumn(AttemptTableModel::MeanRatio, Qt::DescendingOrder);
+        QCoreApplication::processEvents();  // the view lays its rows out on a zero timer
+        h->attemptTable->viewport()->repaint();
+        if (!h->model()->line(0) || !h->model()->line(0)->meanRatio) {
+            std::fprintf(stderr, "the sorted table shows no ratio\n");
+            return 1;
+        }
+        sortMs.push_back(t.nsecsElapsed() / 1e6);
+        h->attemptTable->sortByColumn(AttemptTableModel::Finished, Qt::DescendingOrder);
+    }
+    std::printf("Past Results with %d attempts on screen (table and chart): first %.1f ms (screen built), "
+                "again median %.1f ms, worst %.1f ms\n",
+                count, firstMs, median(againMs), *std::max_element(againMs.begin(), againMs.end()));
+    std::printf("sorted by mean time ratio and painted: median %.1f ms\n", median(sortMs));
     return 0;
 }
