@@ -118,7 +118,8 @@ IntroductionScreen::IntroductionScreen(ScreenSet& screens)
     widgets::place(introductionBox, 2760, 480, 6135, 5415);
 
     // Designed tab order: Medium, High, Low, Press to Start, (labels), Instructions, How to buy,
-    // About the Test Velomark, the text, Review Prior Test; the time allowed follows the levels.
+    // About the Test Velomark, the text, Review Prior Test; the time allowed follows the levels,
+    // Past Results comes last.
     QWidget* order[] = {mediumOption,       highOption,       lowOption,       standardTimeOption,
                         timeAndAHalfOption, doubleTimeOption, startButton,     instructionsButton,
                         howToBuyButton,     velomarkButton,   introductionBox, reviewPriorTestButton,
