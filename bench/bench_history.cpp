@@ -11,6 +11,7 @@
 #include "screens/introductionscreen.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QPushButton>
 #include <QTableView>
 #include <QElapsedTimer>
@@ -61,7 +62,16 @@ int main(int argc, char** argv)
     t.start();
     const std::size_t listed = store->attempts().size();
     const double listMs = t.nsecsElapsed() / 1e6;
+    t.restart();
+    QBuffer csv;
+    csv.open(QIODevice::WriteOnly);
+    if (!store->exportCsv(&csv, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const double exportMs = t.nsecsElapsed() / 1e6;
     store.reset();
+    std::printf("export %d attempts to CSV (%.1f MB): %.0f ms\n", count, csv.size() / 1e6, exportMs);
     std::printf("record one attempt (30 answers): median %.2f ms, 99th percentile %.2f ms, over %d\n",
                 ms[ms.size() / 2], ms[ms.size() * 99 / 100], count);
     std::printf("list %zu attempts newest first (every header): %.1f ms\n", listed, listMs);
