@@ -136,7 +136,7 @@ bool restoreAttempt(SharedRecord& m, const Attempt& a, QString* error)
         return false;
     }
     m.timepercent = a.timepercent;
-    applySkillLevel(m, static_cast<SkillLevel>(std::clamp(a.skilllevel, 0, 2)));
+    applySkillLevel(m, static_cast<SkillLevel>(a.skilllevel));  // checked above
     m.ability = a.ability;
     m.qcount = a.qcount;
     m.qnum = a.qnum;

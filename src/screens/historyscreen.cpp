@@ -181,11 +181,7 @@ void HistoryScreen::drawChart()
 {
     const std::vector<int> scores = screens_.history()->shownScores();
     QChart* chart = scoreChart->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
+    clearChart(chart);
     chart->setTitle(QStringLiteral("Section score by attempt, oldest first"));
     scoreChart->setAccessibleDescription(scoreSummary(scores));
     auto* line = new QLineSeries;

@@ -41,16 +41,6 @@ QCategoryAxis* timeAxis(double top, const QString& title)
     return axis;
 }
 
-// Takes the series and axes of an earlier section away; removing an axis hands it back to us.
-void clear(QChart* chart)
-{
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-}
-
 QChartView* chartView(QWidget* parent, const QString& title)
 {
     auto* chart = new QChart;
@@ -94,7 +84,7 @@ void PaceChartView::setSeries(const PaceSeries& s)
     // Per question: one stacked bar series with a right and a wrong set, so each question has one
     // bar in its colour; the allotted time as a line over the same categories.
     QChart* chart = perQuestion_->chart();
-    clear(chart);
+    clearChart(chart);
     auto* right = new QBarSet(QStringLiteral("Right"));
     auto* wrong = new QBarSet(QStringLiteral("Wrong"));
     right->setColor(green);
@@ -131,7 +121,7 @@ void PaceChartView::setSeries(const PaceSeries& s)
     // Over the section: the student's elapsed time at each answer and the schedule's, with the
     // time limit; positions never reached are left out of the student's line.
     chart = overSection_->chart();
-    clear(chart);
+    clearChart(chart);
     auto* yours = new QLineSeries;
     yours->setName(QStringLiteral("Your time"));
     yours->setPen(QPen(red, 2));
@@ -177,6 +167,15 @@ void PaceChartView::setFactor(double f)
         return;
     factor_ = f;
     applyFonts();
+}
+
+void clearChart(QChart* chart)
+{
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
 }
 
 void scaleChartFonts(QChart* chart, double f)

@@ -11,6 +11,8 @@
 class QChart;
 class QChartView;
 
+// Takes a chart's series and axes away, to draw it anew; removing an axis hands it back to us.
+void clearChart(QChart* chart);
 // A chart's texts in the designed 8.25-point sans serif of the pages (titles bold), at factor f.
 void scaleChartFonts(QChart* chart, double f);
 
