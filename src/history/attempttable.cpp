@@ -56,6 +56,15 @@ qint64 AttemptTableModel::idAt(int row) const
     return l ? l->id : 0;
 }
 
+int AttemptTableModel::rowOf(qint64 id, int near) const
+{
+    for (int distance = 0; distance <= pageSize; ++distance)
+        for (int row : {near - distance, near + distance})
+            if (row >= 0 && row < count_ && idAt(row) == id)
+                return row;
+    return -1;
+}
+
 QString AttemptTableModel::cellText(const AttemptRow& row, Column column)
 {
     static const char* const levels[] = {"Low", "Medium", "High"};

@@ -26,6 +26,9 @@ public:
     // The line of row `row` (fetched if it was not), or nothing past the end.
     const AttemptRow* line(int row) const;
     qint64 idAt(int row) const;
+    // The row of attempt `id`, looked for from row `near` outwards (a few attempts recorded or
+    // deleted meanwhile move it a little); -1 when it is not within a page of there.
+    int rowOf(qint64 id, int near) const;
     Column sortColumn() const { return sortColumn_; }
     Qt::SortOrder sortOrder() const { return sortOrder_; }
     QString error() const { return error_; }  // the store's last failure, if any

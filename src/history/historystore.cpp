@@ -86,9 +86,12 @@ Attempt attemptOf(const SharedRecord& m, const QDateTime& finished)
     a.qcount = m.qcount;
     a.qnum = m.qnum;
     a.answered = std::clamp(m.qnum - 1, 0, m.qcount);
-    a.correct = m.rightgroup1 + m.rightgroup2 + m.rightgroup3;
     for (int i = 1; i < int(a.answers.size()); ++i) {
         Attempt::Answer& r = a.answers[i];
+        // Confirmed answers only: a choice left on screen when the section ended scores nothing.
+        if (i <= a.answered && m.askedindex[i] && *m.askedindex[i] > 0 && *m.askedindex[i] <= bounds::bank && m.yourans[i] &&
+            *m.yourans[i] == m.rightans[*m.askedindex[i]])
+            a.correct += 1;
         r.askedindex = m.askedindex[i];
         r.yourans = m.yourans[i];
         if (m.askedindex[i] && m.rightans[*m.askedindex[i]] != 0)

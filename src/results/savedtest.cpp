@@ -1,6 +1,7 @@
 #include "savedtest.h"
 
 #include "bank/bank.h"
+#include "state/files.h"
 #include "state/sharedrecord.h"
 #include "state/tenths.h"
 #include "state/testkinds.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <charconv>
@@ -199,17 +199,10 @@ bool saveTest(const SharedRecord& m, const QString& path, QString* error)
         *error = QStringLiteral("The test could not be saved: the folder %1 could not be created.").arg(folder);
         return false;
     }
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (a full disk, a size limit) shows in write()'s count: a
-    // buffered QSaveFile drops it when it flushes and commits a truncated file as a success.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = QStringLiteral("The test could not be saved to %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    const QByteArray bytes = savedTestBytes(m);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    QString why;
+    if (!writeWholeFile(path, savedTestBytes(m), &why)) {
         *error = QStringLiteral("The test could not be saved to %1: %2. The test saved before is unchanged.")
-                     .arg(path, file.errorString());
+                     .arg(path, why);
         return false;
     }
     return true;

@@ -24,7 +24,8 @@ class AnswerPageScreen : public ScaledScreen {
 public:
     explicit AnswerPageScreen(ScreenSet& screens);
 
-    // The answer page's Load: builds the whole page once from the record and the bank.
+    // The answer page's Load: builds the whole page once from the record and the bank. Every
+    // record shown gets a page of its own.
     void load();
 
     struct Row {

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QValueAxis>
 
@@ -136,7 +137,17 @@ void HistoryScreen::load()
 
 void HistoryScreen::refresh()
 {
-    model_->reload();
+    // Back from an opened attempt, the same attempt stays chosen and the list where it was, so
+    // that Enter opens what the student sees chosen.
+    const int row = selectedRow();
+    const qint64 chosen = row >= 0 ? model_->idAt(row) : 0;
+    const int scrolled = attemptTable->verticalScrollBar()->value();
+    model_->reload();  // chooses the newest
+    if (const int again = chosen ? model_->rowOf(chosen, row) : -1; again >= 0) {
+        selectRow(again);
+        attemptTable->doItemsLayout();  // the scroll range of the reloaded lines, now
+        attemptTable->verticalScrollBar()->setValue(scrolled);
+    }
     drawChart();
     const HistoryStore& store = *screens_.history();
     const int n = model_->rowCount();

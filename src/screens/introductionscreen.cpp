@@ -181,10 +181,10 @@ void IntroductionScreen::applyLevel(SkillLevel level)
     applySkillLevel(screens_.record(), level);
 }
 
-void IntroductionScreen::applyChoices()
+void IntroductionScreen::applyChoices(SharedRecord& m) const
 {
-    screens_.record().timepercent = timeAllowedGroup->checkedId() > 0 ? timeAllowedGroup->checkedId() : 100;
-    applySkillLevel(screens_.record(), level_);
+    m.timepercent = timeAllowedGroup->checkedId() > 0 ? timeAllowedGroup->checkedId() : 100;
+    applySkillLevel(m, level_);
 }
 
 void IntroductionScreen::applyTimeAllowed(int percent)
@@ -209,9 +209,8 @@ void IntroductionScreen::showEvent(QShowEvent* event)
 
 void IntroductionScreen::pressToStart()
 {
-    screens_.record().running = 1;
     hide();
-    screens_.showTestScreen();
+    screens_.startSection();
 }
 
 void IntroductionScreen::closeEvent(QCloseEvent* event)

@@ -12,6 +12,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class ScreenSet;
+struct SharedRecord;
 enum class SkillLevel : int;
 
 class IntroductionScreen : public ScaledScreen {
@@ -25,8 +26,8 @@ public:
     // The introduction's Load: its texts and buttons by test kind. The screen stays hidden until
     // the splash ends.
     void load();
-    // Applies the level and the time allowed that are chosen to the record again.
-    void applyChoices();
+    // Applies the level and the time allowed that are chosen to a record.
+    void applyChoices(SharedRecord& m) const;
 
     QLabel* titleLabel;
     QPushButton* instructionsButton;

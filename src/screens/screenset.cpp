@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <utility>
+
 // A screen is built the first time it is needed: it follows the zoom, and its Load runs once.
 template <typename Screen>
 Screen* ScreenSet::built(std::unique_ptr<Screen>& screen)
@@ -106,15 +108,41 @@ void ScreenSet::showIntroduction()
     widgets::showMaximised(introduction());
 }
 
+SharedRecord ScreenSet::freshRecord() const
+{
+    SharedRecord fresh;
+    startProgram(fresh, config_, platform_.screenWidthTwips());
+    if (introduction_)
+        introduction_->applyChoices(fresh);
+    return fresh;
+}
+
+void ScreenSet::startSection()
+{
+    record_ = freshRecord();
+    attemptOpened_ = false;
+    record_.running = 1;
+    showTestScreen();
+}
+
 void ScreenSet::showTestScreen()
 {
+    // A new screen: the last section's ended flag, question and clock go with the old one.
+    testScreen_.reset();
     widgets::showMaximised(built(testScreen_));
     testScreen_->tick();  // the first question shows at once
 }
 
-void ScreenSet::showAnswerPage()
+void ScreenSet::showNewAnswerPage()
 {
+    // The page's Load builds it once from the record: a new page for every record shown.
+    answerPage_.reset();
     widgets::showMaximised(built(answerPage_));
+}
+
+bool ScreenSet::takeExplanationsHint()
+{
+    return !std::exchange(explanationsHintGiven_, true);
 }
 
 HistoryStore* ScreenSet::history()
@@ -139,7 +167,7 @@ void ScreenSet::sectionEnded()
     if (store->isOpen() && !store->record(attemptOf(scored, platform_.utcNow()), &error))
         platform_.msgBox(nullptr, error + QStringLiteral(" Your results still show, and Save Test still works."),
                          msgbox::OkInfo, QStringLiteral("History of attempts"));
-    showAnswerPage();
+    showNewAnswerPage();
 }
 
 void ScreenSet::showPrintScreen()
@@ -154,13 +182,16 @@ void ScreenSet::reviewPriorTest()
                          msgbox::YesNoQuestion, QStringLiteral("Continue?")) != msgbox::Yes)
         return;
     QString error;
-    if (!reviewSavedTest(record_, savePath, &error)) {
+    SharedRecord reviewed = freshRecord();
+    if (!reviewSavedTest(reviewed, savePath, &error)) {
         // The introduction stays, and the record is as it was.
         platform_.msgBox(introduction_.get(), error, msgbox::OkInfo, QStringLiteral("Review Prior Test"));
         return;
     }
+    record_ = std::move(reviewed);
+    attemptOpened_ = false;
     introduction_->hide();
-    showAnswerPage();
+    showNewAnswerPage();
 }
 
 QString ScreenSet::savePathFor(int testnumber) const
@@ -202,20 +233,15 @@ bool ScreenSet::openAttempt(qint64 id)
     attemptOpened_ = true;
     if (historyScreen_)
         historyScreen_->hide();
-    answerPage_.reset();  // its Load builds the page once: a new one for each attempt
-    showAnswerPage();
+    showNewAnswerPage();
     return true;
 }
 
 void ScreenSet::backFromHistory()
 {
-    if (attemptOpened_) {
-        // The record holds the last attempt opened: back to the state the introduction set.
-        record_ = SharedRecord{};
-        startProgram(record_, config_, platform_.screenWidthTwips());
-        attemptOpened_ = false;
-        if (introduction_)
-            introduction_->applyChoices();
-    }
+    // Whatever the record held (an opened attempt, a finished section), the introduction's
+    // choices are in force again.
+    record_ = freshRecord();
+    attemptOpened_ = false;
     widgets::showMaximised(introduction());
 }

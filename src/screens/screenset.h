@@ -1,9 +1,13 @@
 #pragma once
 // The program's screens and the hand-overs between them. Screens never pass arguments to each
 // other: a handler writes the shared record, hides its screen and asks for the next one here.
-// Each screen is built the first time it is shown and then only hidden and shown again.
+// The introduction, the print screen and Past Results are built the first time they are shown and
+// then only hidden and shown again; every section gets a new test screen, and every finished
+// section, review and opened attempt a new answer page, each on a fresh record, so that nothing of
+// what was shown before can show again.
 
 #include "bank/bank.h"
+#include "state/sharedrecord.h"
 #include "state/startup.h"
 #include "ui/scaledscreen.h"
 
@@ -13,7 +17,6 @@
 
 #include <memory>
 
-struct SharedRecord;
 class HistoryStore;
 class Platform;
 class IntroductionScreen;
@@ -35,8 +38,9 @@ public:
     void loadSplash();
     void endSplash();  // the splash is over: show the introduction screen, unload the splash
     void showIntroduction();
-    void showTestScreen();
-    void showAnswerPage();
+    // Press to Start: a fresh record with the introduction's level and time allowed, and a new
+    // test screen on it.
+    void startSection();
     // A section is over (time, End Section or its last answer): it goes into the history of
     // attempts first, then its answer page shows.
     void sectionEnded();
@@ -51,6 +55,9 @@ public:
     void backFromHistory();
     // The record holds an attempt opened from the history (not recorded again).
     bool attemptOpened() const { return attemptOpened_; }
+    // The hint that the green buttons show explanations is given on the first answer page of a
+    // run only: true the first time it is asked.
+    bool takeExplanationsHint();
 
     // Where Save Test writes and Review Prior Test reads, for this run's test.
     QString savePath;
@@ -77,6 +84,10 @@ public:
 private:
     template <typename Screen>
     Screen* built(std::unique_ptr<Screen>& screen);
+    // A record as the introduction's choices leave it, with nothing of an earlier section.
+    SharedRecord freshRecord() const;
+    void showTestScreen();
+    void showNewAnswerPage();
 
     SharedRecord& record_;
     Platform& platform_;
@@ -92,4 +103,5 @@ private:
     QPointer<SplashScreen> endingSplash_;  // unloaded, its deleteLater not yet run
     bool introductionShown_ = false;
     bool attemptOpened_ = false;
+    bool explanationsHintGiven_ = false;
 };

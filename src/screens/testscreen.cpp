@@ -315,6 +315,7 @@ int TestScreen::ask(const QString& prompt, int style, const QString& title)
 {
     tickTimer.stop();
     const int answer = screens_.platform().msgBox(this, prompt, style, title);
+    keyHold_.clear();  // the box had the keyboard: releases went to it
     if (!ended_)
         tickTimer.start(0);  // catch up with what happened while the box was open
     return answer;
@@ -487,8 +488,9 @@ bool TestScreen::keyPreview(QKeyEvent* event)
     else if (key >= Qt::Key_1 && key <= Qt::Key_5)
         choice = key - Qt::Key_1;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    // A held key repeats: a repeat must neither arm, confirm nor choose.
-    if (event->isAutoRepeat() && (choice >= 0 || enter))
+    // A held key repeats: a repeat must neither arm, confirm nor choose. Both Enter keys are one.
+    if ((choice >= 0 || enter) &&
+        !keyHold_.press(enter ? int(Qt::Key_Return) : key, event->isAutoRepeat(), event->timestamp()))
         return true;
     if (choice >= 0) {
         if (answerCircles[choice]->isVisible())
@@ -508,10 +510,24 @@ void TestScreen::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
+void TestScreen::keyReleaseEvent(QKeyEvent* event)
+{
+    keyReleased(event);
+    QWidget::keyReleaseEvent(event);
+}
+
+void TestScreen::keyReleased(const QKeyEvent* event)
+{
+    const int key = event->key() == Qt::Key_Enter ? int(Qt::Key_Return) : event->key();
+    keyHold_.release(key, event->isAutoRepeat(), event->timestamp());
+}
+
 bool TestScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && keyPreview(static_cast<QKeyEvent*>(event)))
         return true;
+    if (event->type() == QEvent::KeyRelease)
+        keyReleased(static_cast<QKeyEvent*>(event));
     // A left click on an answer's text chooses it, as a click on its circle does. A right click
     // or a drag that selects text does not.
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {

@@ -2,6 +2,7 @@
 // The test screen: the timed section. The clock, pace, answering and layout logic live in
 // src/runner; this screen binds them to its controls and to the student's input.
 
+#include "runner/keyhold.h"
 #include "runner/layout.h"
 #include "ui/scaledscreen.h"
 
@@ -61,10 +62,12 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool keyPreview(QKeyEvent* event);
+    void keyReleased(const QKeyEvent* event);
     void showClockTick();
     void schedule();
     void applyLayout(const QuestionLayout& s);
@@ -88,6 +91,7 @@ private:
         QPointF at;
     };
     std::optional<ChoicePress> choicePress_;  // a left press on an answer's text, until its release
+    KeyHold keyHold_;  // a held answer key or Enter acts once
     QPointer<QWidget> focusBeforeHelp_;  // where the keyboard focus goes back when the help closes
     QuestionLayout layout_;       // what the display step wants
     QuestionLayout shownLayout_;  // what the controls show

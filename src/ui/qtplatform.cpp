@@ -3,13 +3,19 @@
 #include "twips.h"
 #include "widgets.h"
 
+#include "state/files.h"
+
 #include <QApplication>
+#include <QBuffer>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
 #include <QPageLayout>
+#include <QImage>
 #include <QPainter>
+#include <QtMath>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
@@ -55,27 +61,33 @@ int QtPlatform::showMessageBox(QWidget* parent, const QString& prompt, int style
 
 namespace {
 
-// Paints the job on the printer. Text stays text: a QTextDocument paginates it with the
-// printer's margins and numbers its pages. A widget is drawn scaled to the page's width (or height,
-// if that binds): QWidget::render onto a scaled painter draws it at the printer's resolution, not
-// as a screen-resolution picture stretched.
-bool paint(QPrinter& printer, const PrintJob& job)
+// Paints the job on a printer or a PDF. Text stays text: a QTextDocument paginates it with the
+// device's margins and numbers its pages. A widget becomes one picture across the page's width (or
+// height, if that binds), drawn at the device's resolution rather than the screen's and then
+// placed on the page, so it is sharp on paper and looks as it does on screen.
+bool paint(QPagedPaintDevice& device, const PrintJob& job)
 {
     if (!job.widget) {
         QTextDocument document;
         document.setDefaultFont(job.font);
         document.setPlainText(widgets::displayText(job.text));
-        document.print(&printer);
-        return printer.printerState() != QPrinter::Error;
+        document.print(&device);
+        return true;
     }
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&device))
         return false;
     const QRect area = job.area.isEmpty() ? job.widget->rect() : job.area;
     const QRect page = painter.viewport();
     const double scale = std::min(double(page.width()) / area.width(), double(page.height()) / area.height());
-    painter.scale(scale, scale);
-    job.widget->render(&painter, QPoint(), QRegion(area));
+    QImage picture(QSize(qCeil(area.width() * scale), qCeil(area.height() * scale)), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter onPicture(&picture);
+        onPicture.scale(scale, scale);
+        job.widget->render(&onPicture, QPoint(), QRegion(area));
+    }
+    painter.drawImage(QPoint(0, 0), picture);
     return painter.end();
 }
 
@@ -83,14 +95,27 @@ bool paint(QPrinter& printer, const PrintJob& job)
 
 bool QtPlatform::writePdf(const PrintJob& job, const QString& file, QString* error)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    // 300 dpi: a drawn widget is sharp on paper, and its picture stays a few megabytes.
-    printer.setResolution(300);
-    printer.setDocName(job.name);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    if (!paint(printer, job)) {
-        *error = QStringLiteral("The file %1 could not be written.").arg(file);
+    // Drawn in memory first and then written whole: a PDF writer on a file says nothing of a full
+    // disk, and would leave a short file behind that looks saved.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    bool painted = false;
+    {
+        QPdfWriter writer(&pdf);
+        // The page a printer here would give (its size follows the locale), at 300 dpi: a drawn
+        // widget is sharp on paper, and its picture stays a few megabytes.
+        writer.setPageLayout(QPrinter(QPrinter::HighResolution).pageLayout());
+        writer.setResolution(300);
+        writer.setTitle(job.name);
+        painted = paint(writer, job);
+    }
+    QString why;
+    if (!painted || pdf.data().isEmpty())
+        why = QStringLiteral("the page could not be drawn");
+    else if (!writeWholeFile(file, pdf.data(), &why) && why.isEmpty())
+        why = QStringLiteral("it could not be written");
+    if (!why.isEmpty()) {
+        *error = QStringLiteral("The page could not be saved as %1: %2.").arg(file, why);
         return false;
     }
     return true;
@@ -114,7 +139,7 @@ bool QtPlatform::print(const PrintJob& job, QString* where, QString* error)
     QPrinter printer(defaultPrinter, QPrinter::HighResolution);
     printer.setResolution(300);
     printer.setDocName(job.name);
-    if (!paint(printer, job)) {
+    if (!paint(printer, job) || printer.printerState() == QPrinter::Error) {
         *error = QStringLiteral("The printer %1 did not print the page.").arg(defaultPrinter.printerName());
         return false;
     }

@@ -21,12 +21,16 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -248,7 +252,45 @@ private Q_SLOTS:
         QVERIFY2(columns.value(12).toInt() >= 300, qPrintable(images.first()));
 
         QVERIFY(!QtPlatform::writePdf(page, out.filePath(QStringLiteral("no/such/dir/page.pdf")), &error));
-        QVERIFY(error.contains(QStringLiteral("could not be written")));
+        QVERIFY(error.startsWith(QStringLiteral("The page could not be saved as ")));
+    }
+
+    // A full disk: the PDF is not said to be saved, and no short file is left that looks saved.
+    // Printing without a printer goes the same way.
+    void pdfOnAFullDisk()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("this machine has a printer: a job would go to it, not to a PDF");
+        QTemporaryDir out;
+        Run r(savePath());
+        sitSection(r);
+        QtPlatform platform;
+        platform.pdfFolder = out.path();
+        PrintJob page;
+        page.name = QStringLiteral("Answer page");
+        page.widget = r.page()->canvas();
+        PrintJob text;
+        text.name = QStringLiteral("Answer page text");
+        text.text = answerPageHelp(r.record, HelpVariant::Button);
+
+        rlimit before{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &before) == 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+        rlimit small = before;
+        small.rlim_cur = 2000;  // every file stops after 2000 bytes
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        QString whereText, wherePage, textError, pageError;
+        const bool textPrinted = platform.print(text, &whereText, &textError);
+        const bool pagePrinted = platform.print(page, &wherePage, &pageError);
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(!textPrinted && !pagePrinted);
+        for (const QString& error : {textError, pageError})
+            QVERIFY2(error.startsWith(QStringLiteral("The page could not be saved as ")) &&
+                         error.contains(out.path()),
+                     qPrintable(error));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void saveThenReviewShowsTheSamePage()

@@ -67,11 +67,14 @@ private Q_SLOTS:
         for (const PageText* page : {&second, &first}) {
             const int row = page == &second ? 0 : 1;
             const QString score = cell(h, row, AttemptTableModel::SectionScore);
-            const QString right = cell(h, row, AttemptTableModel::Right).section(QLatin1Char(' '), 0, 0);
             QVERIFY2(page->score.startsWith(QStringLiteral("SECTION SCORE:  %1\r\n").arg(score)),
                      qPrintable(page->score));
-            QVERIFY2(page->score.endsWith(QStringLiteral(",  %1 correct").arg(right)), qPrintable(page->score));
-            QCOMPARE(cell(h, row, AttemptTableModel::Right), QStringLiteral("%1 of 5").arg(right));
+            // The five confirmed answers that are not marked wrong; the page also judges the
+            // choice left on screen at question 6, the history does not.
+            int confirmedRight = 0;
+            for (int n = 0; n < 5; ++n)
+                confirmedRight += page->cells[n].section(QLatin1Char('|'), 3, 3) != QLatin1String("#ff0000");
+            QCOMPARE(cell(h, row, AttemptTableModel::Right), QStringLiteral("%1 of 5").arg(confirmedRight));
         }
         QVERIFY(h->summaryLabel->text().startsWith(QStringLiteral("2 attempts, kept in %1.").arg(historyPath())));
         QVERIFY(h->scoreChart->accessibleDescription().startsWith(QStringLiteral("2 attempts: the first scored")));
@@ -139,6 +142,149 @@ private Q_SLOTS:
         QCOMPARE(r.record.qnum, expected.qnum);
         QCOMPARE(r.record.ability, expected.ability);
         QCOMPARE(r.record.yourans[1], std::nullopt);
+    }
+
+    // Every section, review and opened attempt shows its own page on a fresh record, whatever was
+    // shown before in the run: a section started after an opened attempt or another section
+    // starts at question 1 on a fresh clock and its page shows its own answers; a review after
+    // an opened attempt shows the saved test. Steps: "open N" (row N of Past Results), "section
+    // LETTERS" (answered and confirmed in turn, then End Section), "review".
+    void everyShowStartsFresh_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("opened, then a section") << QStringList{"open 1", "section BC"};
+        QTest::newRow("opened, then a review") << QStringList{"open 0", "review"};
+        QTest::newRow("a section after a section after an opened attempt")
+            << QStringList{"open 1", "section AD", "section E", "open 0", "section CAB"};
+        QTest::newRow("review, opened, review, section")
+            << QStringList{"review", "open 1", "open 0", "review", "section DD"};
+    }
+    void everyShowStartsFresh()
+    {
+        QFETCH(QStringList, steps);
+        QByteArray saved;
+        std::vector<PageText> kept = {sectionKept(), sectionKept(&saved)};  // oldest first
+        QFile file(savePath());
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(saved) == saved.size());
+        file.close();
+        const PageText savedPage = kept.back();
+
+        // What a section's first question shows in a run of its own.
+        QStringList firstQuestion;
+        {
+            Run fresh(savePath());
+            fresh.screens.introduction()->startButton->click();
+            const TestScreen* f = fresh.screens.testScreen();
+            firstQuestion = {f->questionNumberLabel->text(), f->timeLeftLabel->text(), widgets::text(f->questionBox)};
+        }
+
+        Run r(savePath());
+        const auto toIntroduction = [&] {
+            if (r.page() && r.page()->isVisible()) {
+                r.page()->hide();
+                r.screens.showHistory();  // as an opened page's Past Results button does
+            }
+            if (r.screens.historyScreen() && r.screens.historyScreen()->isVisible())
+                r.screens.historyScreen()->backButton->click();
+            QVERIFY(r.screens.introduction()->isVisible());
+        };
+        for (const QString& step : steps) {
+            const QString what = step.section(QLatin1Char(' '), 0, 0);
+            const QString arg = step.section(QLatin1Char(' '), 1);
+            if (what == QLatin1String("open")) {
+                if (r.page() && r.page()->isVisible()) {
+                    r.page()->hide();
+                    r.screens.showHistory();
+                } else if (!r.screens.historyScreen() || !r.screens.historyScreen()->isVisible()) {
+                    toIntroduction();
+                    r.screens.introduction()->pastResultsButton->click();
+                }
+                HistoryScreen* h = r.screens.historyScreen();
+                const int row = arg.toInt();
+                h->attemptTable->selectRow(row);
+                h->openButton->click();
+                // Rows are newest first: row N is the (N+1)th newest of what is kept.
+                const PageText& expected = kept[kept.size() - 1 - row];
+                QCOMPARE(pageText(r.page()).cells, expected.cells);
+                QCOMPARE(pageText(r.page()).score, expected.score);
+                QVERIFY(r.page()->pastResultsButton->isVisible());
+            } else if (what == QLatin1String("review")) {
+                toIntroduction();
+                r.platform.answers = {msgbox::Yes};
+                r.screens.introduction()->reviewPriorTestButton->click();
+                QVERIFY(r.page()->isVisible());
+                QCOMPARE(pageText(r.page()).cells, savedPage.cells);
+                QCOMPARE(pageText(r.page()).score, savedPage.score);
+                QVERIFY(!r.page()->pastResultsButton->isVisible());
+            } else {
+                toIntroduction();
+                const int before = r.screens.history()->count();
+                r.screens.introduction()->startButton->click();
+                TestScreen* f = r.screens.testScreen();
+                QVERIFY(f->isVisible());
+                QCOMPARE((QStringList{f->questionNumberLabel->text(), f->timeLeftLabel->text(),
+                                      widgets::text(f->questionBox)}),
+                         firstQuestion);
+                for (QChar letter : arg) {
+                    r.platform.time += 20;
+                    f->answerCircles[letter.unicode() - 'A']->click();
+                    f->nextQuestionButton->click();
+                    f->nextQuestionButton->click();
+                }
+                r.platform.answers = {msgbox::Yes};
+                f->endSectionButton->click();
+                QVERIFY(r.page()->isVisible() && !f->isVisible());
+                QVERIFY(!r.page()->pastResultsButton->isVisible());
+                const PageText page = pageText(r.page());
+                for (int n = 1; n <= 30; ++n)
+                    QCOMPARE(page.cells[n - 1].section(QLatin1Char('|'), 0, 0),
+                             n <= arg.size() ? QString(arg[n - 1]) : QString());
+                QVERIFY2(page.score.endsWith(QStringLiteral(" correct")), qPrintable(page.score));
+                QCOMPARE(r.screens.history()->count(), before + 1);
+                kept.push_back(page);
+            }
+        }
+    }
+
+    // The history counts confirmed answers only: a right answer chosen but not confirmed when
+    // the section ended is no answer.
+    void unconfirmedChoiceScoresNothing()
+    {
+        Run r(savePath());
+        r.screens.introduction()->startButton->click();
+        TestScreen* f = r.screens.testScreen();
+        const int right = r.record.rightans[*r.record.askedindex[1]];
+        f->answerCircles[right - 1]->click();
+        r.platform.answers = {msgbox::Yes};
+        f->endSectionButton->click();
+        const std::vector<Attempt> all = r.screens.history()->attempts();
+        QCOMPARE(all.size(), std::size_t(1));
+        QCOMPARE(all.front().answered, 0);
+        QCOMPARE(all.front().correct, 0);
+    }
+
+    // Back from an opened attempt, Past Results keeps the attempt chosen and the list where it
+    // was, so Enter opens the same one again; the hint about the green buttons shows once a run.
+    void pastResultsKeepsItsPlace()
+    {
+        for (int i = 0; i < 3; ++i)
+            sectionKept();
+        Run r(savePath());
+        HistoryScreen* h = pastResults(r);
+        h->attemptTable->selectRow(2);
+        const qint64 chosen = h->model()->idAt(2);
+        QTest::keyClick(h->attemptTable, Qt::Key_Return);
+        r.page()->pastResultsButton->click();
+        const QModelIndexList rows = h->attemptTable->selectionModel()->selectedRows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.front().row(), 2);
+        QCOMPARE(h->model()->idAt(rows.front().row()), chosen);
+        QCOMPARE(h->attemptTable->currentIndex().row(), 2);  // where Enter acts
+        h->attemptTable->selectRow(0);
+        h->openButton->click();
+        const auto hints = std::count_if(r.platform.boxes.begin(), r.platform.boxes.end(),
+                                         [](const FakePlatform::Box& b) { return b.title == QLatin1String("Explanations"); });
+        QCOMPARE(hints, 1);
     }
 
     // Quit and closing the window on an opened attempt's page ask as on any answer page.

@@ -178,6 +178,26 @@ private Q_SLOTS:
         QCOMPARE(s.record.qnum, 2);
         repeat(Qt::Key_Enter, QStringLiteral("\r"));  // nothing is chosen yet: not even the beep
         QCOMPARE(s.platform.beeps, 0);
+
+        // Repeats that X did not have marked: a press with no release since the one that
+        // counted, and a release and a press at the same instant. Only a new press confirms.
+        const auto key = [&](QEvent::Type type, unsigned long at) {
+            QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            event.setTimestamp(at);
+            QApplication::sendEvent(s.f->nextQuestionButton, &event);
+        };
+        QTest::keyClick(s.f, Qt::Key_B);
+        key(QEvent::KeyPress, 5000);
+        QCOMPARE(s.f->nextQuestionButton->text(), QStringLiteral("Confirm"));
+        key(QEvent::KeyPress, 5500);
+        key(QEvent::KeyRelease, 5533);
+        key(QEvent::KeyPress, 5533);
+        key(QEvent::KeyRelease, 5566);
+        key(QEvent::KeyPress, 5566);
+        QCOMPARE(s.record.qnum, 2);
+        key(QEvent::KeyRelease, 5600);
+        key(QEvent::KeyPress, 5790);
+        QCOMPARE(s.record.qnum, 3);
     }
 
     // Only a left click on an answer's text chooses it: not a right click, not a drag that selects.
