@@ -3,6 +3,7 @@
 # SIGKILL as soon as its answer page is drawn: the attempt is in the history (read with sqlite3).
 # A second section, saved. Then a third start: Past Results lists both, newest first, with the
 # scores their pages showed (read through AT-SPI), and the newest, opened, shows the same page.
+# Back from it, a new section shows its own page, and Enter held down confirms nothing.
 #
 # usage: history.sh PROGRAM
 
@@ -76,10 +77,40 @@ if [ "${1:-}" = --inside-bus ]; then
     diff "$E2E_TMP/second.txt" "$E2E_TMP/opened.txt" >&2 ||
         e2e_fail "the opened attempt's page differs from the page its section showed"
     e2e_note "the opened attempt shows the page its section showed ($(wc -l <"$E2E_TMP/opened.txt") texts)"
+
+    # Back to the list and to the introduction, and a new section: it starts at question 1, and
+    # its page is its own, not the opened attempt's. Enter held down for 1.5 s arms Next Question
+    # once and confirms nothing.
+    e2e_click_twips "$page_win" 3240 6960 1095 255  # Past Results
+    e2e_wait_window "$HISTORY_TITLE" 10
+    e2e_click_twips "$E2E_WIN" 8640 7005 2070 375  # Back
+    e2e_poll 10 e2e_viewable "$intro_win" || e2e_fail "Back did not show the introduction"
+    e2e_poll 10 painted_intro || e2e_fail "the introduction was not drawn again"
+    press_start
+    before=$(questnum_hash)
+    e2e_key "$test_win" c
+    e2e_poll 5 circle_checked 1 3 || e2e_fail "C did not choose answer C"
+    xdotool keydown Return && sleep 1.5 && xdotool keyup Return || e2e_fail "xdotool could not hold Return"
+    e2e_poll 5 next_armed || e2e_fail "a held Enter did not arm Next Question"
+    sleep 0.3
+    [ "$(questnum_hash)" = "$before" ] || e2e_fail "a held Enter confirmed the answer and moved on"
+    e2e_key "$test_win" Return
+    e2e_poll 5 questnum_changed "$before" || e2e_fail "Enter after the held one did not confirm"
+    e2e_poll 5 circle_unchecked_all 2 || e2e_fail "question 2 starts with a circle chosen"
+    e2e_note "Enter held for 1.5 s armed once and confirmed nothing"
+    answer_question 2 5 keys
+    end_section_to_page no-explanations  # the hint was given on this run's first page
+    page_texts "$E2E_TMP/third.txt"
+    [ "$(attempts)" = 3 ] || e2e_fail "the third section was not recorded: $(attempts) attempts"
+    read -r answered yours < <(sqlite3 -separator ' ' "$history" \
+        "SELECT answered, group_concat(yourans, '') FROM (SELECT answered, yourans FROM attempt JOIN answer ON answer.attempt = attempt.id WHERE attempt.id = (SELECT max(id) FROM attempt) ORDER BY position);")
+    [ "$answered $yours" = "2 35" ] || e2e_fail "the third section was recorded as $answered answered, answers $yours"
+    cmp -s "$E2E_TMP/third.txt" "$E2E_TMP/opened.txt" && e2e_fail "the new section's page is the opened attempt's"
+    e2e_note "a section after an opened attempt shows its own page and is recorded: 2 answered (C, E)"
     e2e_click_twips "$page_win" 3240 6600 1095 255  # Quit
     e2e_answer_yes "Quit?"
     e2e_wait_exit 15
-    [ "$(attempts)" = 2 ] || e2e_fail "opening an attempt recorded it again"
+    [ "$(attempts)" = 3 ] || e2e_fail "opening an attempt recorded it again"
     exit 0
 fi
 
