@@ -102,6 +102,8 @@ Attempt attemptOf(const SharedRecord& m, const QDateTime& finished)
         if (r.tminutes && r.tseconds)
             a.timeused += *r.tminutes * 60 + *r.tseconds;
     }
+    // The time the section took, the question left on screen included (its time is nowhere else).
+    a.timeused = std::max(a.timeused, static_cast<int>(std::floor(std::max(0.0, m.elapsed))));
     return a;
 }
 
@@ -143,6 +145,7 @@ bool restoreAttempt(SharedRecord& m, const Attempt& a, QString* error)
     m.ability = a.ability;
     m.qcount = a.qcount;
     m.qnum = a.qnum;
+    m.elapsed = a.timeused;  // the time the section took: the pace chart shows the question left on screen
     for (int i = 1; i < int(a.answers.size()); ++i) {
         const Attempt::Answer& r = a.answers[i];
         m.askedindex[i] = r.askedindex;

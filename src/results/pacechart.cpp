@@ -38,6 +38,17 @@ PaceSeries paceSeries(const SharedRecord& m)
             s.halfwayLead = p.scheduled - p.elapsed;
         s.points.push_back(p);
     }
+    const int next = static_cast<int>(s.points.size()) + 1;
+    const int took = static_cast<int>(std::floor(m.elapsed));
+    if (next <= qcount && next <= bounds::results && took > elapsed) {
+        PacePoint p;
+        p.position = next;
+        p.seconds = took - static_cast<int>(elapsed);
+        p.allotted = m.paceschedule[next] - m.paceschedule[next - 1];
+        p.elapsed = took;
+        p.scheduled = m.paceschedule[next];
+        s.unanswered = p;
+    }
     return s;
 }
 
@@ -50,7 +61,10 @@ QString minutesAndSeconds(double seconds)
 QString paceSummary(const PaceSeries& s)
 {
     if (s.points.empty())
-        return QStringLiteral("Pace chart: no question was answered.");
+        return s.unanswered ? QStringLiteral("Pace chart: no question was answered; question 1 was on screen for %1 "
+                                             "when the section ended.")
+                                  .arg(minutesAndSeconds(s.unanswered->seconds))
+                            : QStringLiteral("Pace chart: no question was answered.");
     const int n = static_cast<int>(s.points.size());
     QString text = QStringLiteral("Pace chart of %1 answered question%2 against the Test Velomark's pace. ")
                        .arg(n)
@@ -62,6 +76,10 @@ QString paceSummary(const PaceSeries& s)
                     .arg(s.overAllotted)
                     .arg(minutesAndSeconds(s.largestOverrun))
                     .arg(s.largestOverrunAt);
+    if (s.unanswered)
+        text += QStringLiteral("Question %1 was on screen, not answered, for %2 when the section ended. ")
+                    .arg(s.unanswered->position)
+                    .arg(minutesAndSeconds(s.unanswered->seconds));
     if (!s.halfwayLead)
         text += QStringLiteral("The section ended before question %1, halfway.").arg(s.halfway);
     else if (std::abs(*s.halfwayLead) < 0.5)

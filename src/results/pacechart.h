@@ -22,6 +22,9 @@ struct PacePoint {
 
 struct PaceSeries {
     std::vector<PacePoint> points;       // answered positions only, in order
+    // The question on screen when the section ended unanswered, with the time it had until the
+    // end; none when the section ended on its last answer or its time is not known (a saved test).
+    std::optional<PacePoint> unanswered;
     std::vector<double> schedule;        // the schedule's elapsed time, positions 0..qcount
     double sectionSeconds = 0;           // the time limit
     int overAllotted = 0;                // answers that took longer than their allotted time
@@ -32,7 +35,8 @@ struct PaceSeries {
 };
 
 // From the record: the answered positions (with a time), the right answers, the pace schedule of
-// the level and time allowed in force, and the section's length.
+// the level and time allowed in force, the section's length, and the time the section took
+// (elapsed) for the question left on screen.
 PaceSeries paceSeries(const SharedRecord& m);
 
 // "1:05" for 65 seconds.

@@ -87,24 +87,36 @@ void PaceChartView::setSeries(const PaceSeries& s)
     clearChart(chart);
     auto* right = new QBarSet(QStringLiteral("Right"));
     auto* wrong = new QBarSet(QStringLiteral("Wrong"));
+    auto* open = new QBarSet(QStringLiteral("Not answered"));
     right->setColor(green);
     wrong->setColor(red);
+    open->setColor(widgets::color(0x00A0A0A0));
     auto* allotted = new QLineSeries;
     allotted->setName(QStringLiteral("Allotted time"));
     allotted->setPen(QPen(blue, 2));
     QStringList categories;
     double top = 0;
-    for (std::size_t i = 0; i < s.points.size(); ++i) {
-        const PacePoint& p = s.points[i];
+    // The question left on screen when the section ended has a grey bar of its own.
+    std::vector<PacePoint> shown = s.points;
+    if (s.unanswered)
+        shown.push_back(*s.unanswered);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const PacePoint& p = shown[i];
+        const bool answered = i < s.points.size();
         categories << QString::number(p.position);
-        *right << (p.right ? p.seconds : 0);
-        *wrong << (p.right ? 0 : p.seconds);
+        *right << (answered && p.right ? p.seconds : 0);
+        *wrong << (answered && !p.right ? p.seconds : 0);
+        *open << (answered ? 0 : p.seconds);
         allotted->append(static_cast<double>(i), p.allotted);
         top = std::max({top, double(p.seconds), p.allotted});
     }
     auto* bars = new QStackedBarSeries;
     bars->append(right);
     bars->append(wrong);
+    if (s.unanswered)
+        bars->append(open);
+    else
+        delete open;
     chart->addSeries(bars);
     chart->addSeries(allotted);
     auto* questions = new QBarCategoryAxis;
@@ -127,8 +139,8 @@ void PaceChartView::setSeries(const PaceSeries& s)
     yours->setPen(QPen(red, 2));
     yours->setPointsVisible(true);
     yours->append(0, 0);
-    for (const PacePoint& p : s.points)
-        yours->append(p.position, p.elapsed);
+    for (const PacePoint& p : shown)
+        yours->append(p.position, p.elapsed);  // to the section's real end
     auto* pace = new QLineSeries;
     pace->setName(QStringLiteral("Test Velomark pace"));
     pace->setPen(QPen(blue, 2));
@@ -150,7 +162,7 @@ void PaceChartView::setSeries(const PaceSeries& s)
     positions->setTickCount(static_cast<int>(last) / 5 + 1);
     chart->addAxis(positions, Qt::AlignBottom);
     double highest = s.sectionSeconds;
-    for (const PacePoint& p : s.points)
+    for (const PacePoint& p : shown)
         highest = std::max(highest, p.elapsed);
     QCategoryAxis* elapsed = timeAxis(highest, QStringLiteral("Elapsed (m:ss)"));
     chart->addAxis(elapsed, Qt::AlignLeft);

@@ -465,6 +465,12 @@ void TestScreen::endSectionClicked()
     if (ask(QStringLiteral("Are you sure you want to end the test section?"), msgbox::YesNoQuestion | msgbox::DefaultNo,
             QStringLiteral("Quit?")) != msgbox::Yes)
         return;
+    if (screens_.record().running == 1) {
+        // The clock as it stands at this moment: the question on screen had its time too.
+        showClockTick();
+        if (ended_)
+            return;  // the time ran out while the box was open
+    }
     screens_.record().running = 0;
     endSection();
 }

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 // A section of test 1 at the Medium level with `answered` answers of `seconds` each (the last
@@ -93,6 +95,38 @@ private Q_SLOTS:
         QFETCH(QString, summaryEnd);
         QVERIFY2(summary.endsWith(summaryEnd), qPrintable(summary));
         QVERIFY(summary.startsWith(QStringLiteral("Pace chart of %1 answered question").arg(answered)));
+    }
+
+    // The question on screen when the section ended has its time until the end: the chart shows
+    // it, and its line reaches the section's real end. A saved test does not know that time.
+    void questionLeftOnScreen_data()
+    {
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<double>("elapsed");  // the section's clock when it ended
+        QTest::addColumn<int>("position");    // of the question left on screen; 0: none
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("time ran out on question 12") << 11 << 1800.004 << 12 << 1800 - 660;
+        QTest::newRow("End Section before the first answer") << 0 << 75.9 << 1 << 75;
+        QTest::newRow("ended on its last answer") << 30 << 1800.0 << 0 << 0;
+        QTest::newRow("a saved test: no clock") << 11 << 0.0 << 0 << 0;
+    }
+    void questionLeftOnScreen()
+    {
+        QFETCH(int, answered);
+        QFETCH(double, elapsed);
+        QFETCH(int, position);
+        QFETCH(int, seconds);
+        SharedRecord m = section(answered, 60);
+        m.elapsed = elapsed;
+        const PaceSeries s = paceSeries(m);
+        QCOMPARE(int(s.points.size()), answered);
+        QCOMPARE(s.unanswered.has_value(), position > 0);
+        if (!s.unanswered)
+            return;
+        QCOMPARE(s.unanswered->position, position);
+        QCOMPARE(s.unanswered->seconds, seconds);
+        QCOMPARE(s.unanswered->elapsed, std::floor(elapsed));
+        QVERIFY(paceSummary(s).contains(QStringLiteral("%1 was on screen").arg(position)));
     }
 };
 

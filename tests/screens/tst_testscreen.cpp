@@ -1,6 +1,8 @@
 #include "fakes/fakeplatform.h"
+#include "history/historystore.h"
 #include "screens/answerpagescreen.h"
 #include "screens/introductionscreen.h"
+#include "screens/pacechartview.h"
 #include "screens/screenset.h"
 #include "screens/testscreen.h"
 #include "state/sharedrecord.h"
@@ -252,6 +254,18 @@ private Q_SLOTS:
         QCOMPARE(*s.record.yourans[2], 2);
         QVERIFY(!s.record.tminutes[2]);
         QVERIFY(!s.f->tickTimer.isActive());
+
+        // The question on screen had the rest of the section: the history's time used and the
+        // pace chart count it.
+        const std::vector<Attempt> kept = s.screens.history()->attempts();
+        QVERIFY(!kept.empty());
+        QCOMPARE(kept.front().timeused, static_cast<int>(s.record.elapsed));
+        QVERIFY2(kept.front().timeused >= 1797, qPrintable(QString::number(kept.front().timeused)));
+        AnswerPageScreen* page = s.screens.answerPage();
+        page->paceChartButton->click();
+        QVERIFY2(page->paceChart->accessibleDescription().contains(
+                     QStringLiteral("Question 2 was on screen, not answered, for 29:5")),
+                 qPrintable(page->paceChart->accessibleDescription()));
     }
 
     void pauseAndHelpStopTheClock()
