@@ -2,6 +2,8 @@
 
 #include "state/sharedrecord.h"
 
+#include <algorithm>
+
 namespace {
 
 // How a member's text differs from the standard one. The text is: [lead passage, breaks]
@@ -138,9 +140,16 @@ QString compose(const SharedRecord& m, int n, const Recipe& r)
 ExplanationView composeExplanation(SharedRecord& m, int n)
 {
     ExplanationView v;
-    v.text = compose(m, n, recipeFor(n, m.testkind));
     // Every button takes the help away, so that its explanation is seen.
     m.helpshown = 0;
+    if (num(m.askedindex[std::clamp(n, 0, bounds::positions)]) <= 0) {
+        // Never asked: no question to show, and no passage or figure of another one.
+        m.parabreak = crlf;
+        v.text = QStringLiteral("Question %1 was never asked: the section ended before it.").arg(n) + crlf;
+        v.rectangleFigure = v.circleFigure = v.picture = false;
+        return v;
+    }
+    v.text = compose(m, n, recipeFor(n, m.testkind));
     m.parabreak = crlf;
     const bool mathFirstTests = m.testkind == 0 || m.testkind == 2;
     if (n == 2) {

@@ -144,6 +144,7 @@ TestScreen::TestScreen(ScreenSet& screens) : ScaledScreen(9480, 6765), screens_(
         circle->setObjectName(QStringLiteral("answerCircle") + letter);
         widgets::setBack(circle, widgets::white);
         circle->setAccessibleName(QStringLiteral("Answer %1").arg(QChar('A' + c)));
+        circle->setToolTip(QStringLiteral("Answer %1: press %1 or %2").arg(letter).arg(c + 1));
         answerCircles[c] = circle;
         connect(circle, &QRadioButton::clicked, this, [this, c] { answerClicked(c + 1); });
         // A screen reader's "toggle" checks the circle without a click: it chooses the answer too.
@@ -171,6 +172,11 @@ TestScreen::TestScreen(ScreenSet& screens) : ScaledScreen(9480, 6765), screens_(
     quitButton = button(canvas(), "quitButton", "Quit", 4920, 1215, "Quit test");
     endSectionButton = button(canvas(), "endSectionButton", "End Section", 6360, 1215, "End section and go to review page");
     helpButton = button(canvas(), "helpButton", "Help", 7800, 1215, "Pause test and get help");
+
+    // A click leaves the keyboard focus where it was, so Enter still means Next Question after
+    // Help or Pause was clicked; Tab reaches every button.
+    for (QPushButton* b : {hideTimeButton, nextQuestionButton, pauseButton, quitButton, endSectionButton, helpButton})
+        b->setFocusPolicy(Qt::TabFocus);
 
     connect(hideTimeButton, &QPushButton::clicked, this, &TestScreen::hideTimeClicked);
     connect(nextQuestionButton, &QPushButton::clicked, this, &TestScreen::nextQuestionClicked);
@@ -354,6 +360,10 @@ void TestScreen::answerClicked(int v)
 void TestScreen::nextQuestionClicked()
 {
     SharedRecord& m = screens_.record();
+    // A choice made beside the open help counts: Next Question closes the help, the clock runs
+    // again, and the press goes on as on the question alone.
+    if (clockHeldBy(m, ClockHold::Help) && num(m.yourans[m.qnum]) != 0)
+        helpClicked();
     if (m.running == 1) {
         // The answer's time is the clock's at this press, as a tick at this instant would give it.
         showClockTick();
@@ -438,10 +448,12 @@ void TestScreen::helpClicked()
         helpButton->setText(QStringLiteral("Help"));
         pauseNotice->hide();
         m.parabreak = crlf;
+        // Back where the student was; a help opened by a click or F1 gives it to no button, so
+        // that Enter means Next Question again.
         if (focusBeforeHelp_ && focusBeforeHelp_->isVisible())
             focusBeforeHelp_->setFocus(Qt::OtherFocusReason);
         else
-            helpButton->setFocus(Qt::OtherFocusReason);
+            setFocus(Qt::OtherFocusReason);
         focusBeforeHelp_ = nullptr;
         tick();
     }
@@ -493,6 +505,10 @@ bool TestScreen::keyPreview(QKeyEvent* event)
         choice = key - Qt::Key_A;
     else if (key >= Qt::Key_1 && key <= Qt::Key_5)
         choice = key - Qt::Key_1;
+    if (key == Qt::Key_F1) {  // help, as on other desktop programs; Continue or F1 closes it
+        helpClicked();
+        return true;
+    }
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     // A held key repeats: a repeat must neither arm, confirm nor choose. Both Enter keys are one.
     if ((choice >= 0 || enter) &&
@@ -528,8 +544,20 @@ void TestScreen::keyReleased(const QKeyEvent* event)
     keyHold_.release(key, event->isAutoRepeat(), event->timestamp());
 }
 
+void TestScreen::showWhichButtonEnterPresses()
+{
+    // The default look marks the button Enter presses: the one tabbed to, or Next Question.
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    QPushButton* target = focused && focused->isVisible() ? focused : nextQuestionButton;
+    for (QPushButton* b : {hideTimeButton, nextQuestionButton, pauseButton, quitButton, endSectionButton, helpButton})
+        if (b->isDefault() != (b == target))
+            b->setDefault(b == target);
+}
+
 bool TestScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        showWhichButtonEnterPresses();
     if (event->type() == QEvent::KeyPress && keyPreview(static_cast<QKeyEvent*>(event)))
         return true;
     if (event->type() == QEvent::KeyRelease)

@@ -83,6 +83,7 @@ private:
     void helpClicked();
     void enterPressed();
     void resetNextButton();
+    void showWhichButtonEnterPresses();
     void clearCircles();
 
     ScreenSet& screens_;

@@ -85,10 +85,12 @@ private Q_SLOTS:
         SharedRecord m = record(3);
         m.askedindex[7].reset();
         m.yourletter[7].clear();
-        QCOMPARE(composeExplanation(m, 7).text, QStringLiteral("Question # 7, your answer = ") + P + P + P +
-                                                    QStringLiteral("A) ") + P + P + QStringLiteral("B) ") + P + P +
-                                                    QStringLiteral("C) ") + P + P + QStringLiteral("D) ") + P + P +
-                                                    QStringLiteral("E) ") + P + P);
+        m.helpshown = 1;
+        // Not an empty question under the last passage shown: what happened.
+        const ExplanationView v = composeExplanation(m, 7);
+        QCOMPARE(v.text, QStringLiteral("Question 7 was never asked: the section ended before it.\r\n"));
+        QCOMPARE(m.helpshown, 0);
+        QVERIFY(!*v.rectangleFigure && !*v.circleFigure && !*v.picture);
     }
 
     void everyButtonClosesTheHelp()

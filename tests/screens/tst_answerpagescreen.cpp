@@ -117,7 +117,7 @@ private Q_SLOTS:
             QVERIFY(!p->helpBox->isVisible());
             QCOMPARE(p->helpToggleButton->text(), QStringLiteral("How to use this page"));
             QVERIFY(widgets::text(p->explanationBox)
-                        .startsWith(QStringLiteral("Question # %1, your answer = ").arg(n)));
+                        .startsWith(QStringLiteral("Question %1 was never asked").arg(n)));
             p->helpToggleButton->click();
             QVERIFY(p->helpBox->isVisible());
         }
@@ -125,8 +125,9 @@ private Q_SLOTS:
         QVERIFY(!p->helpBox->isVisible());
         QCOMPARE(widgets::face(p->helpToggleButton), widgets::color(widgets::lightGrey));
         QCOMPARE(p->helpToggleButton->text(), QStringLiteral("How to use this page"));
-        QVERIFY(widgets::text(p->explanationBox)
-                    .startsWith(r.record.passage[12] + crlf + QStringLiteral("Question # 12, ")));
+        QVERIFY(widgets::text(p->explanationBox).startsWith(QStringLiteral("Question 12 was never asked")));
+        p->rows[3].explanationButton->click();
+        QVERIFY(widgets::text(p->explanationBox).startsWith(QStringLiteral("Question # 3, your answer = ")));
         p->helpToggleButton->click();  // after an explanation, one press shows the help again
         QVERIFY(p->helpBox->isVisible());
     }

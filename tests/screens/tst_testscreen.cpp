@@ -159,6 +159,60 @@ private Q_SLOTS:
         QCOMPARE(s.f->focusWidget(), s.f->nextQuestionButton);
     }
 
+    // A choice made beside the open help is taken, by a click or a key, and Next Question closes
+    // the help and goes on with it; with no choice, the help stays and the box asks for one.
+    void choiceBesideTheHelp()
+    {
+        Section s;
+        for (const bool byKey : {false, true}) {
+            const int before = s.record.qnum;
+            s.f->helpButton->click();
+            QVERIFY(s.f->helpBox->isVisible());
+            if (byKey)
+                QTest::keyClick(s.f, Qt::Key_C);
+            else
+                s.f->answerCircles[2]->click();
+            QVERIFY(s.f->answerCircles[2]->isChecked());
+            QCOMPARE(*s.record.yourans[before], 3);
+            s.f->nextQuestionButton->click();
+            QVERIFY(!s.f->helpBox->isVisible());
+            QCOMPARE(s.f->helpButton->text(), QStringLiteral("Help"));
+            QCOMPARE(s.f->nextQuestionButton->text(), QStringLiteral("Confirm"));
+            s.f->nextQuestionButton->click();
+            QCOMPARE(s.record.qnum, before + 1);
+        }
+        QVERIFY(s.platform.boxes.empty());
+    }
+
+    // Buttons take the focus from Tab, not from a click: after Help is opened and closed with the
+    // mouse, C and Enter choose and arm. The default look is on the button Enter presses.
+    void enterAfterAClick()
+    {
+        Section s;
+        s.f->activateWindow();  // focus events reach an active window only
+        QVERIFY(QTest::qWaitForWindowActive(s.f));
+        QCOMPARE(s.f->helpButton->focusPolicy(), Qt::TabFocus);
+        QTest::mouseClick(s.f->helpButton, Qt::LeftButton);
+        QTest::mouseClick(s.f->helpButton, Qt::LeftButton);
+        QVERIFY(!s.f->helpBox->isVisible());
+        QVERIFY(s.f->focusWidget() != s.f->helpButton);
+        QTest::keyClick(s.f, Qt::Key_C);
+        QTest::keyClick(s.f, Qt::Key_Return);
+        QVERIFY(!s.f->helpBox->isVisible());
+        QCOMPARE(s.f->nextQuestionButton->text(), QStringLiteral("Confirm"));
+        QVERIFY(s.f->nextQuestionButton->isDefault());
+        s.f->pauseButton->setFocus(Qt::TabFocusReason);
+        QVERIFY(s.f->pauseButton->isDefault() && !s.f->nextQuestionButton->isDefault());
+        s.f->answerCircles[2]->setFocus(Qt::TabFocusReason);
+        QVERIFY(!s.f->pauseButton->isDefault() && s.f->nextQuestionButton->isDefault());
+        QCOMPARE(s.f->answerCircles[2]->toolTip(), QStringLiteral("Answer C: press C or 3"));
+        // F1 opens the help and closes it again.
+        QTest::keyClick(s.f, Qt::Key_F1);
+        QVERIFY(s.f->helpBox->isVisible());
+        QTest::keyClick(s.f, Qt::Key_F1);
+        QVERIFY(!s.f->helpBox->isVisible());
+    }
+
     // A held key repeats; the repeats neither choose, arm nor confirm.
     void heldKeysRepeatNothing()
     {
