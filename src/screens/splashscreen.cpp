@@ -117,7 +117,8 @@ void SplashScreen::buildControls()
 
     pressAnyKeyLabel =
         label(this, "pressAnyKeyLabel", QStringLiteral("Press any key to continue"), 3120, 2520, 2535, 255);
-    platformLabel = label(this, "platformLabel", QStringLiteral("Windows 95/98/2000/NT"), 120, 3600, 4000, 255);
+    // The system it runs on, not one it was once written for.
+    platformLabel = label(this, "platformLabel", screens_.platform().systemName(), 120, 3600, 4000, 255);
     widgets::setFont(platformLabel, widgets::font(QStringLiteral("Arial"), 8.25));
     freeTestLabel = label(this, "freeTestLabel", QStringLiteral("Free GMAT/GRE* test with Test Velomark built-in"), 120,
                           3840, 3375, 255);

@@ -55,6 +55,9 @@ public:
 
     virtual bool openUrl(const QUrl& url, QString* error) = 0;
 
+    // The name of the system the program runs on, for the student to read ("Debian GNU/Linux 12").
+    virtual QString systemName() const = 0;
+
     // Width of the whole screen in twips.
     virtual double screenWidthTwips() const = 0;
 

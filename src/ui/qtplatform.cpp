@@ -1,5 +1,6 @@
 #include "qtplatform.h"
 
+#include "scaledscreen.h"
 #include "twips.h"
 #include "widgets.h"
 
@@ -20,7 +21,9 @@
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -42,21 +45,53 @@ void QtPlatform::beep()
     QApplication::beep();
 }
 
+std::unique_ptr<QMessageBox> QtPlatform::makeBox(QWidget* parent, const QString& prompt, int style,
+                                                const QString& title)
+{
+    // A box belongs to a screen, which it stands centred on; one asked for by no screen belongs to
+    // the screen on show, if any.
+    if (!parent)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && qobject_cast<ScaledScreen*>(w))
+                parent = w;
+    const auto* screen = parent ? qobject_cast<const ScaledScreen*>(parent->window()) : nullptr;
+    const double f = screen ? screen->factor() : 1.0;
+
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setText(prompt);
+    box->setWindowTitle(title);
+    // Its text and buttons at the zoom of the screens around it, not the system's size.
+    QFont font = QApplication::font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * f);
+    else
+        font.setPixelSize(qRound(font.pixelSize() * f));
+    box->setFont(font);
+    const bool yesNo = msgbox::isYesNo(style);
+    const int side = qRound(box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get()) * f);
+    QPixmap icon = box->style()
+                       ->standardIcon(yesNo ? QStyle::SP_MessageBoxQuestion : QStyle::SP_MessageBoxInformation,
+                                      nullptr, box.get())
+                       .pixmap(side, side);
+    if (icon.width() != side)  // an icon theme may have no larger picture than the system's size
+        icon = icon.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    box->setIconPixmap(icon);
+    if (yesNo) {
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setDefaultButton((style & msgbox::DefaultNo) ? QMessageBox::No : QMessageBox::Yes);
+    } else {
+        box->setStandardButtons(QMessageBox::Ok);
+    }
+    return box;
+}
+
 int QtPlatform::showMessageBox(QWidget* parent, const QString& prompt, int style, const QString& title)
 {
-    QMessageBox box(parent);
-    box.setText(prompt);
-    box.setWindowTitle(title);
-    if (msgbox::isYesNo(style)) {
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton((style & msgbox::DefaultNo) ? QMessageBox::No : QMessageBox::Yes);
-        return box.exec() == QMessageBox::Yes ? msgbox::Yes : msgbox::No;
-    }
-    box.setIcon(QMessageBox::Information);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
-    return msgbox::Ok;
+    const std::unique_ptr<QMessageBox> box = makeBox(parent, prompt, style, title);
+    const int answer = box->exec();
+    if (!msgbox::isYesNo(style))
+        return msgbox::Ok;
+    return answer == QMessageBox::Yes ? msgbox::Yes : msgbox::No;
 }
 
 namespace {
@@ -173,6 +208,11 @@ void QtPlatform::setSetting(const QString& key, const QVariant& value)
 {
     QSettings settings;
     settings.setValue(key, value);
+}
+
+QString QtPlatform::systemName() const
+{
+    return QSysInfo::prettyProductName();
 }
 
 double QtPlatform::screenWidthTwips() const

@@ -4,6 +4,10 @@
 
 #include <QElapsedTimer>
 
+#include <memory>
+
+class QMessageBox;
+
 class QtPlatform final : public Platform {
 public:
     QtPlatform();
@@ -13,6 +17,7 @@ public:
     bool print(const PrintJob& job, QString* where, QString* error) override;
     bool openUrl(const QUrl& url, QString* error) override;
     double screenWidthTwips() const override;
+    QString systemName() const override;
     void endProgram() override;
     QDateTime utcNow() const override { return QDateTime::currentDateTimeUtc(); }
     QString documentsFolder() const override;
@@ -21,6 +26,10 @@ public:
 
     // Where PDFs and exports go instead of the documents folder, when set.
     QString pdfFolder;
+    // The box msgBox shows: the zoom factor of the screen it belongs to for its text, buttons
+    // and icon.
+    static std::unique_ptr<QMessageBox> makeBox(QWidget* parent, const QString& prompt, int style,
+                                                const QString& title);
     // Writes the job as a PDF.
     static bool writePdf(const PrintJob& job, const QString& file, QString* error);
 

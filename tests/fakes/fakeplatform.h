@@ -67,6 +67,8 @@ public:
         return true;
     }
     double screenWidthTwips() const override { return screenWidth; }
+    QString system = QStringLiteral("Test System 1.0");
+    QString systemName() const override { return system; }
     void endProgram() override { ++ended; }
     // Kept between "runs" as long as the test keeps this fake. Screens start at the designed size,
     // as a student who chose 100 % sees them; the tests of fitting clear this.

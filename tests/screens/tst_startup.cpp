@@ -85,6 +85,7 @@ private Q_SLOTS:
         QVERIFY(splash->timer.isActive());
         QCOMPARE(splash->timer.interval(), SplashScreen::intervalMs);
         QCOMPARE(splash->timer.timerType(), Qt::PreciseTimer);
+        QCOMPARE(splash->platformLabel->text(), p.platform.system);  // the system it runs on
 
         if (byKey) {
             QTest::keyClick(splash, Qt::Key_Shift);  // produces no character: ignored

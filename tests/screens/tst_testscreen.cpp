@@ -6,17 +6,20 @@
 #include "screens/screenset.h"
 #include "screens/testscreen.h"
 #include "state/sharedrecord.h"
+#include "ui/qtplatform.h"
 #include "ui/twips.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTest>
 
 #include <functional>
@@ -211,6 +214,37 @@ private Q_SLOTS:
         QVERIFY(s.f->helpBox->isVisible());
         QTest::keyClick(s.f, Qt::Key_F1);
         QVERIFY(!s.f->helpBox->isVisible());
+    }
+
+    // A box takes the zoom of the screen that asks it, for its text, buttons and icon, and stands
+    // centred on that screen (shown here, never run: nothing waits for an answer).
+    void boxesFollowTheZoom_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::newRow("50 %") << 50;
+        QTest::newRow("100 %") << 100;
+        QTest::newRow("218 %") << 218;
+        QTest::newRow("400 %") << 400;
+    }
+    void boxesFollowTheZoom()
+    {
+        QFETCH(int, percent);
+        Section s;
+        s.screens.zoom().choose(Zoom{false, percent});
+        QCOMPARE(s.f->factor(), percent / 100.0);
+        const auto box = QtPlatform::makeBox(s.f, QStringLiteral("Are you sure you want to end the test section?"),
+                                             msgbox::YesNoQuestion | msgbox::DefaultNo, QStringLiteral("Quit?"));
+        QCOMPARE(box->font().pointSizeF(), QApplication::font().pointSizeF() * percent / 100);
+        QAbstractButton* no = box->button(QMessageBox::No);
+        QCOMPARE(no->font().pointSizeF(), box->font().pointSizeF());
+        QCOMPARE(box->defaultButton(), no);
+        const int icon = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get());
+        QCOMPARE(box->iconPixmap().width(), qRound(icon * percent / 100.0));
+        box->show();
+        QVERIFY((box->geometry().center() - s.f->geometry().center()).manhattanLength() <= 2);
+        box->close();
+        // A box no screen asked for belongs to the one on show.
+        QCOMPARE(QtPlatform::makeBox(nullptr, QStringLiteral("x"), msgbox::OkInfo, QString())->font(), box->font());
     }
 
     // A held key repeats; the repeats neither choose, arm nor confirm.
