@@ -1,5 +1,7 @@
 #include "explanations.h"
 
+#include "results/answerpage.h"
+#include "runner/layout.h"
 #include "state/sharedrecord.h"
 
 #include <algorithm>
@@ -173,4 +175,41 @@ ExplanationView composeExplanation(SharedRecord& m, int n)
         }
     }
     return v;
+}
+
+QString reviewSheet(const SharedRecord& m)
+{
+    const QString title = m.sectname.isEmpty() ? QStringLiteral("Section") : m.sectname;
+    QString t = QStringLiteral("%1: every question asked, with its explanation").arg(title) + crlf2;
+    int lastGroup = 0;
+    const int positions = std::min(m.qcount, bounds::results);
+    for (int i = 1; i <= positions; ++i) {
+        const int index = num(m.askedindex[i]);
+        if (index <= 0 || index > bounds::bank)
+            break;  // the section ended before this question
+        const int group = passageGroup(m.testkind, i);
+        if (group != 0 && group != lastGroup && group <= bounds::passages && !m.passage[group].isEmpty())
+            t += QStringLiteral("Passage") + crlf + m.passage[group] + crlf2;
+        lastGroup = group;
+        t += QStringLiteral("Question %1").arg(i) + crlf + m.qtext[index] + crlf;
+        const QString* choices[] = {&m.choicea[index], &m.choiceb[index], &m.choicec[index], &m.choiced[index],
+                                    &m.choicee[index]};
+        for (int c = 0; c < 5; ++c)
+            if (!choices[c]->isEmpty())
+                t += QStringLiteral("%1) ").arg(QChar('A' + c)) + *choices[c] + crlf;
+        const QString right = answerLetter(m.rightans[index]);
+        if (i < m.qnum && m.tminutes[i] && m.tseconds[i]) {
+            const QString yours = answerLetter(num(m.yourans[i]));
+            t += QStringLiteral("Your answer: %1%2   Right answer: %3   Time: %4:%5 (%6 of the time allotted)")
+                     .arg(yours.isEmpty() ? QStringLiteral("none") : yours,
+                          yours == right ? QStringLiteral(", right") : QStringLiteral(", wrong"), right)
+                     .arg(*m.tminutes[i])
+                     .arg(*m.tseconds[i], 2, 10, QLatin1Char('0'))
+                     .arg(QString::number(num(m.tpratio[i]), 'g', 15) + QStringLiteral(" times"));
+        } else {
+            t += QStringLiteral("Not answered: the section ended on this question.   Right answer: %1").arg(right);
+        }
+        t += crlf + QStringLiteral("Explanation: ") + m.explain[index] + crlf2;
+    }
+    return t;
 }

@@ -20,3 +20,8 @@ struct ExplanationView {
 // Composes button N's view from the record (askedindex, yourletter, the bank, parabreak), and
 // closes the help display: helpshown 0, parabreak CR LF.
 ExplanationView composeExplanation(SharedRecord& m, int n);
+
+// The review sheet a student takes away: every question asked, in order, with its passage once
+// before its group, its choices, the student's and the right answer, its time against the pace
+// and its explanation. Plain text with CR LF breaks, for printing.
+QString reviewSheet(const SharedRecord& m);

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 
 namespace {
@@ -177,6 +178,11 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
     pastResultsButton->hide();
     printTextAreaButton = pageButton(canvas(), "printTextAreaButton", "Print Text Area", 4440, 0, 1455, 255, 0x00C0FFFF);
     printTextAreaButton->hide();
+    printAllButton =
+        pageButton(canvas(), "printAllButton", "Print All Explanations", 7230, 0, 1935, 255, 0x00C0FFFF);
+    printAllButton->setToolTip(
+        QStringLiteral("Print every question asked with your answer, the right answer, your time and its explanation"));
+    printAllButton->hide();
 
     // The pace chart, beside Print Text Area; it shows where the help and the explanations do.
     paceChartButton = pageButton(canvas(), "paceChartButton", "Pace Chart", 5955, 0, 1215, 255, widgets::lightGrey);
@@ -200,6 +206,12 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
     connect(saveTestButton, &QPushButton::clicked, this, &AnswerPageScreen::saveTest);
     connect(printTextAreaButton, &QPushButton::clicked, this, &AnswerPageScreen::printTextArea);
     connect(printScreenButton, &QPushButton::clicked, this, &AnswerPageScreen::printScreen);
+    connect(printAllButton, &QPushButton::clicked, this, &AnswerPageScreen::printAllExplanations);
+    // F1 shows the help, as on other desktop programs.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [this] {
+        if (!helpBox->isVisible())
+            toggleHelp();
+    });
     connect(paceChartButton, &QPushButton::clicked, this, &AnswerPageScreen::togglePaceChart);
     connect(quitButton, &QPushButton::clicked, this, &AnswerPageScreen::quit);
     connect(downloadMoreButton, &QPushButton::clicked, this, &AnswerPageScreen::downloadMore);
@@ -224,6 +236,7 @@ void AnswerPageScreen::load()
     if (m.allowprint == 1) {
         printTextAreaButton->show();
         printScreenButton->show();
+        printAllButton->show();
     }
     pastResultsButton->setVisible(screens_.attemptOpened());
     // The help is shown first.
@@ -384,6 +397,17 @@ void AnswerPageScreen::printScreen()
     job.widget = canvas();
     job.area = widgets::scaledRect(twips::rect(0, 0, designedSize().width(), designedSize().height()), factor());
     screens_.platform().printAndTell(this, job, QStringLiteral("Print Screen"));
+}
+
+void AnswerPageScreen::printAllExplanations()
+{
+    // Real text on numbered pages, straight to the printer (or a PDF): a document, not a picture.
+    PrintJob job;
+    job.name = QStringLiteral("Review sheet");
+    job.text = reviewSheet(screens_.record());
+    job.font = QFont(widgets::fontFamily(QStringLiteral("Arial")));
+    job.font.setPointSizeF(10);
+    screens_.platform().printAndTell(this, job, QStringLiteral("Print All Explanations"));
 }
 
 void AnswerPageScreen::quit()

@@ -48,6 +48,7 @@ public:
     QPushButton* quitButton;                // Quit
     QPushButton* pastResultsButton;         // back to the history, for an attempt opened from it
     QPushButton* printTextAreaButton;       // Print Text Area
+    QPushButton* printAllButton;            // Print All Explanations: the review sheet
     QPlainTextEdit* helpBox;                // the help text
     QPlainTextEdit* explanationBox;         // the explanation text
     QWidget* rectangleFigure;
@@ -60,6 +61,7 @@ public:
     void saveTest();
     void printTextArea();
     void printScreen();
+    void printAllExplanations();
     void quit();
     void downloadMore();
 

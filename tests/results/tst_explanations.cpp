@@ -1,6 +1,7 @@
 #include "results/explanations.h"
 #include "state/sharedrecord.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -78,6 +79,41 @@ private Q_SLOTS:
         QFETCH(int, kind);
         SharedRecord m = record(kind);
         QTEST(composeExplanation(m, n).text, "text");
+    }
+
+    // The review sheet: every question asked, its passage once before its group, answers, time
+    // and explanation; the question left on screen says so; nothing after it.
+    void reviewSheetOfASection()
+    {
+        SharedRecord m = record(3);
+        m.sectname = QStringLiteral("GRE-Verbal");
+        m.qcount = 30;
+        m.qnum = 10;  // 9 answered, question 10 on screen
+        m.rightans[35] = 2;
+        for (int n = 1; n <= 9; ++n) {
+            m.yourans[n] = n == 4 ? 3 : 2;
+            m.tminutes[n] = 1;
+            m.tseconds[n] = 5;
+            m.tpratio[n] = 1.4;
+        }
+        for (int n = 11; n <= 41; ++n)
+            m.askedindex[n].reset();
+        const QString sheet = reviewSheet(m);
+        QVERIFY(sheet.startsWith(QStringLiteral("GRE-Verbal: every question asked, with its explanation") + P + P));
+        for (int n = 1; n <= 10; ++n)
+            QVERIFY2(sheet.contains(P + P + QStringLiteral("Question %1").arg(n) + P + QStringLiteral("STEM") + P),
+                     qPrintable(QString::number(n)));
+        QVERIFY(!sheet.contains(QStringLiteral("Question 11")));
+        QCOMPARE(sheet.count(QStringLiteral("Passage") + P + QStringLiteral("P8") + P + P + QStringLiteral("Question 8")),
+                 1);
+        QCOMPARE(sheet.count(QStringLiteral("Passage")), 1);  // 12's group was never reached
+        QCOMPARE(sheet.count(QStringLiteral("Your answer: B, right   Right answer: B   Time: 1:05 (1.4 times of the "
+                                            "time allotted)")),
+                 8);
+        QCOMPARE(sheet.count(QStringLiteral("Your answer: C, wrong")), 1);
+        QCOMPARE(sheet.count(QStringLiteral("Not answered: the section ended on this question.   Right answer: B")), 1);
+        QCOMPARE(sheet.count(QStringLiteral("Explanation: EXPL") + P + P), 10);
+        QVERIFY(!sheet.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));  // CR LF breaks only
     }
 
     void positionNeverReached()

@@ -1,6 +1,7 @@
 #include "fakes/fakeplatform.h"
 #include "history/historystore.h"
 #include "results/answerpage.h"
+#include "results/explanations.h"
 #include "results/pacechart.h"
 #include "results/savedtest.h"
 #include "screens/answerpagescreen.h"
@@ -254,6 +255,26 @@ private Q_SLOTS:
 
         QVERIFY(!QtPlatform::writePdf(page, out.filePath(QStringLiteral("no/such/dir/page.pdf")), &error));
         QVERIFY(error.startsWith(QStringLiteral("The page could not be saved as ")));
+    }
+
+    // Print All Explanations prints the review sheet as text, and says where it went or why not.
+    void printAllExplanations()
+    {
+        Run r(savePath());
+        sitSection(r);
+        AnswerPageScreen* p = r.page();
+        QVERIFY(p->printAllButton->isVisible());
+        p->printAllButton->click();
+        QCOMPARE(r.platform.printed.size(), std::size_t(1));
+        const PrintJob& job = r.platform.printed.back().job;
+        QCOMPARE(job.name, QStringLiteral("Review sheet"));
+        QVERIFY(!job.widget);
+        QCOMPARE(job.text, reviewSheet(r.record));
+        QVERIFY(job.text.contains(QStringLiteral("Question 6")) && !job.text.contains(QStringLiteral("Question 7")));
+        r.platform.printFails = true;
+        p->printAllButton->click();
+        QCOMPARE(r.platform.lastPrompt(), r.platform.printError);
+        QCOMPARE(r.platform.boxes.back().title, QStringLiteral("Print All Explanations"));
     }
 
     // A full disk: the PDF is not said to be saved, and no short file is left that looks saved.
