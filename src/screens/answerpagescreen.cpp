@@ -1,8 +1,10 @@
 #include "answerpagescreen.h"
 
+#include "breakdownview.h"
 #include "pacechartview.h"
 #include "printscreen.h"
 #include "results/answerpage.h"
+#include "results/breakdown.h"
 #include "results/explanations.h"
 #include "results/pacechart.h"
 #include "results/savedtest.h"
@@ -21,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTableWidget>
 #include <QUrl>
 
 namespace {
@@ -179,7 +182,7 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
     printTextAreaButton = pageButton(canvas(), "printTextAreaButton", "Print Text Area", 4440, 0, 1455, 255, 0x00C0FFFF);
     printTextAreaButton->hide();
     printAllButton =
-        pageButton(canvas(), "printAllButton", "Print All Explanations", 7230, 0, 1935, 255, 0x00C0FFFF);
+        pageButton(canvas(), "printAllButton", "Print All Explanations", 8505, 0, 1935, 255, 0x00C0FFFF);
     printAllButton->setToolTip(
         QStringLiteral("Print every question asked with your answer, the right answer, your time and its explanation"));
     printAllButton->hide();
@@ -190,6 +193,12 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
     paceChart = new PaceChartView(canvas());
     widgets::place(paceChart, 4440, 240, 5415, 6615);
     paceChart->hide();
+    // The breakdown by question type and difficulty, beside the pace chart and in its place.
+    breakdownButton = pageButton(canvas(), "breakdownButton", "Breakdown", 7230, 0, 1215, 255, widgets::lightGrey);
+    breakdownButton->setToolTip(QStringLiteral("Your answers by question type and by difficulty"));
+    breakdown = new BreakdownView(canvas());
+    widgets::place(breakdown, 4440, 240, 5415, 6615);
+    breakdown->hide();
 
     explanationBox =
         widgets::textBox(canvas(), "explanationBox", widgets::font(QStringLiteral("Arial"), 8.25), Qt::ScrollBarAlwaysOn);
@@ -213,6 +222,7 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
             toggleHelp();
     });
     connect(paceChartButton, &QPushButton::clicked, this, &AnswerPageScreen::togglePaceChart);
+    connect(breakdownButton, &QPushButton::clicked, this, &AnswerPageScreen::toggleBreakdown);
     connect(quitButton, &QPushButton::clicked, this, &AnswerPageScreen::quit);
     connect(downloadMoreButton, &QPushButton::clicked, this, &AnswerPageScreen::downloadMore);
     connect(pastResultsButton, &QPushButton::clicked, this, [this] {
@@ -300,7 +310,7 @@ void AnswerPageScreen::showExplanation(int n)
     widgets::setFace(helpToggleButton, widgets::lightGrey);
     helpToggleButton->setText(QStringLiteral("How to use this page"));
     helpBox->hide();
-    hidePaceChart();
+    hideCharts();
     // Only the top and height move; the width stays as the load left it (narrower on small screens).
     const QRectF t = widgets::designedPlace(explanationBox);
     widgets::place(explanationBox, t.x(), v.boxTop, t.width(), v.boxHeight);
@@ -325,7 +335,7 @@ void AnswerPageScreen::toggleHelp()
         widgets::setFace(helpToggleButton, widgets::lightYellow);
         m.parabreak = crlf;
         widgets::setText(helpBox, answerPageHelp(m, HelpVariant::Button));
-        hidePaceChart();
+        hideCharts();
         helpBox->show();
         helpBox->raise();
         helpToggleButton->setText(QStringLiteral("Clear Help"));
@@ -348,7 +358,9 @@ void AnswerPageScreen::saveTest()
 void AnswerPageScreen::printTextArea()
 {
     SharedRecord& m = screens_.record();
-    m.printtext = helpBox->isVisible() ? widgets::text(helpBox) : widgets::text(explanationBox);
+    m.printtext = helpBox->isVisible()     ? widgets::text(helpBox)
+                  : breakdown->isVisible() ? breakdownText(breakdownOf(m))  // the table, as text
+                                           : widgets::text(explanationBox);
     screens_.showPrintScreen();
     // What shows is what prints: the chart, when it is up.
     screens_.printScreen()->setPicture(paceChart->isVisible() ? paceChart : nullptr);
@@ -357,36 +369,54 @@ void AnswerPageScreen::printTextArea()
 void AnswerPageScreen::togglePaceChart()
 {
     if (paceChart->isVisible()) {
-        hidePaceChart();
+        hideCharts();
         return;
     }
-    SharedRecord& m = screens_.record();
     // Drawn from the record each time: a review or another section may have changed it.
-    paceChart->setSeries(paceSeries(m));
+    paceChart->setSeries(paceSeries(screens_.record()));
     paceChart->setFactor(factor());
+    showInTextArea(paceChart, paceChartButton, paceChart->perQuestion());
+}
+
+void AnswerPageScreen::toggleBreakdown()
+{
+    if (breakdown->isVisible()) {
+        hideCharts();
+        return;
+    }
+    breakdown->setBreakdown(breakdownOf(screens_.record()));
+    breakdown->setFactor(factor());
+    showInTextArea(breakdown, breakdownButton, breakdown->table());
+}
+
+void AnswerPageScreen::showInTextArea(QWidget* view, QPushButton* button, QWidget* focus)
+{
+    SharedRecord& m = screens_.record();
+    hideCharts();
     if (m.helpshown == 1) {
         m.helpshown = 0;
         widgets::setFace(helpToggleButton, 0x000000FF);
         helpToggleButton->setText(QStringLiteral("How to use this page"));
         helpBox->hide();
     }
-    paceChart->show();
-    paceChart->raise();
-    widgets::setFace(paceChartButton, widgets::lightYellow);
-    paceChart->perQuestion()->setFocus(Qt::OtherFocusReason);
+    view->show();
+    view->raise();
+    widgets::setFace(button, widgets::lightYellow);
+    focus->setFocus(Qt::OtherFocusReason);
 }
 
-void AnswerPageScreen::hidePaceChart()
+void AnswerPageScreen::hideCharts()
 {
-    if (!paceChart->isVisible())
-        return;
     paceChart->hide();
+    breakdown->hide();
     widgets::setFace(paceChartButton, widgets::lightGrey);
+    widgets::setFace(breakdownButton, widgets::lightGrey);
 }
 
 void AnswerPageScreen::rescaled()
 {
     paceChart->setFactor(factor());
+    breakdown->setFactor(factor());
 }
 
 void AnswerPageScreen::printScreen()

@@ -8,6 +8,7 @@
 
 #include <array>
 
+class BreakdownView;
 class PaceChartView;
 class QFrame;
 class QLabel;
@@ -58,6 +59,7 @@ public:
     void showExplanation(int n);
     void toggleHelp();
     void togglePaceChart();
+    void toggleBreakdown();
     void saveTest();
     void printTextArea();
     void printScreen();
@@ -67,13 +69,18 @@ public:
 
     QPushButton* paceChartButton;
     PaceChartView* paceChart;  // in the text area's place while it shows
+    QPushButton* breakdownButton;
+    BreakdownView* breakdown;  // in the text area's place while it shows
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void rescaled() override;
 
 private:
-    void hidePaceChart();
+    // Puts the pace chart and the breakdown away (the one of them that shows).
+    void hideCharts();
+    // Shows the pace chart or the breakdown where the help and the explanations show.
+    void showInTextArea(QWidget* view, QPushButton* button, QWidget* focus);
 
     ScreenSet& screens_;
     bool quitting_ = false;

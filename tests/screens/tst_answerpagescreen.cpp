@@ -1,10 +1,12 @@
 #include "fakes/fakeplatform.h"
 #include "history/historystore.h"
 #include "results/answerpage.h"
+#include "results/breakdown.h"
 #include "results/explanations.h"
 #include "results/pacechart.h"
 #include "results/savedtest.h"
 #include "screens/answerpagescreen.h"
+#include "screens/breakdownview.h"
 #include "screens/introductionscreen.h"
 #include "screens/pacechartview.h"
 #include "screens/pagerun.h"
@@ -27,6 +29,7 @@
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -255,6 +258,37 @@ private Q_SLOTS:
 
         QVERIFY(!QtPlatform::writePdf(page, out.filePath(QStringLiteral("no/such/dir/page.pdf")), &error));
         QVERIFY(error.startsWith(QStringLiteral("The page could not be saved as ")));
+    }
+
+    // Breakdown shows the answers by type and difficulty where the pace chart shows, and the
+    // two take turns; Print Text Area prints it as a table of text.
+    void breakdownInTheTextArea()
+    {
+        Run r(savePath());
+        sitSection(r);
+        AnswerPageScreen* p = r.page();
+        p->breakdownButton->click();
+        QVERIFY(p->breakdown->isVisible() && !p->helpBox->isVisible());
+        QCOMPARE(widgets::face(p->breakdownButton), widgets::color(widgets::lightYellow));
+        const Breakdown b = breakdownOf(r.record);
+        QCOMPARE(p->breakdown->accessibleDescription(), breakdownSummary(b));
+        QCOMPARE(p->breakdown->table()->rowCount(), int(b.byType.size() + 1 + b.byTier.size()));
+        QCOMPARE(p->breakdown->table()->item(0, 0)->text(), b.byType.front().name);
+        p->paceChartButton->click();
+        QVERIFY(p->paceChart->isVisible() && !p->breakdown->isVisible());
+        QCOMPARE(widgets::face(p->breakdownButton), widgets::color(widgets::lightGrey));
+        p->breakdownButton->click();
+        QVERIFY(!p->paceChart->isVisible() && p->breakdown->isVisible());
+        p->printTextAreaButton->click();
+        QCOMPARE(r.record.printtext, breakdownText(b));
+        r.screens.printScreen()->printButton->click();
+        QVERIFY(!r.platform.printed.back().job.widget);
+        QCOMPARE(r.platform.printed.back().job.text, breakdownText(b));
+        p->rows[1].explanationButton->click();
+        QVERIFY(!p->breakdown->isVisible());
+        p->breakdownButton->click();
+        p->breakdownButton->click();  // and again puts it away
+        QVERIFY(!p->breakdown->isVisible());
     }
 
     // Print All Explanations prints the review sheet as text, and says where it went or why not.

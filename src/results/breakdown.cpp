@@ -1,0 +1,174 @@
+#include "breakdown.h"
+
+#include "answerpage.h"
+#include "runner/layout.h"
+#include "state/sharedrecord.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+// GRE Verbal by position; position 26 is a sentence completion in the hard tier, an analogy
+// in the others.
+QString greVerbalType(int position, int tier)
+{
+    static const QString analogies = QStringLiteral("Analogies"), antonyms = QStringLiteral("Antonyms"),
+                         completions = QStringLiteral("Sentence completions"),
+                         reading = QStringLiteral("Reading comprehension");
+    if (passageGroup(3, position) != 0)
+        return reading;
+    switch (position) {
+    case 6: case 7: case 18: case 19: case 29: case 30:
+        return antonyms;
+    case 11: case 16: case 17: case 27:
+        return completions;
+    case 26:
+        return tier == 2 ? completions : analogies;
+    default:
+        return analogies;
+    }
+}
+
+QString ratioText(const std::optional<double>& r)
+{
+    return r ? QString::number(*r, 'f', 1) : QStringLiteral("-");
+}
+
+}  // namespace
+
+QString questionType(int testkind, int position, int tier)
+{
+    switch (testkind) {
+    case 1:  // GMAT Verbal: the page's three groups
+        return answerGroup(position) == 2   ? QStringLiteral("Reading comprehension")
+               : answerGroup(position) == 3 ? QStringLiteral("Sentence correction")
+                                            : QStringLiteral("Critical reasoning");
+    case 2:
+        return position == 8 || position == 16 || position == 24 ? QStringLiteral("Quantitative comparison")
+                                                                 : QStringLiteral("Problem solving");
+    case 3:
+        return greVerbalType(position, tier);
+    case 4:
+        return passageGroup(4, position) != 0 ? QStringLiteral("Analytical reasoning")
+                                              : QStringLiteral("Logical reasoning");
+    default:
+        return QStringLiteral("Problem solving");
+    }
+}
+
+int tierOf(int bankIndex, int qcount)
+{
+    return qcount > 0 && bankIndex > 0 ? (bankIndex - 1) / qcount : 0;
+}
+
+QString tierName(int tier)
+{
+    static const char* const names[] = {"Easy", "Medium", "Hard", "Hardest"};
+    return QString::fromLatin1(names[std::clamp(tier, 0, 3)]);
+}
+
+const BreakdownLine* Breakdown::weakestType() const
+{
+    const BreakdownLine* weakest = nullptr;
+    for (const BreakdownLine& l : byType)
+        if (l.asked > 0 && (!weakest || l.right * weakest->asked < weakest->right * l.asked ||
+                            (l.right * weakest->asked == weakest->right * l.asked && l.asked > weakest->asked)))
+            weakest = &l;
+    return weakest;
+}
+
+Breakdown breakdownOf(const SharedRecord& m)
+{
+    Breakdown b;
+    const auto line = [](std::vector<BreakdownLine>& lines, const QString& name) -> BreakdownLine& {
+        for (BreakdownLine& l : lines)
+            if (l.name == name)
+                return l;
+        lines.push_back({name});
+        return lines.back();
+    };
+    std::vector<std::pair<int, BreakdownLine>> tiers;
+    const int answered = std::clamp(m.qnum - 1, 0, std::min(m.qcount, bounds::results));
+    int run = 0;
+    for (int i = 1; i <= answered; ++i) {
+        const int index = num(m.askedindex[i]);
+        if (index <= 0 || index > bounds::bank)
+            continue;
+        const bool right = num(m.yourans[i]) != 0 && num(m.yourans[i]) == m.rightans[index];
+        const int tier = tierOf(index, m.qcount);
+        const double ratio = num(m.tpratio[i]);
+        for (BreakdownLine* l : {&line(b.byType, questionType(m.testkind, i, tier)), &line(b.byTier, tierName(tier))}) {
+            l->asked += 1;
+            l->right += right ? 1 : 0;
+            l->ratioSum += ratio;
+        }
+        run = right ? 0 : run + 1;
+        if (run > b.longestWrongRun) {
+            b.longestWrongRun = run;
+            b.longestWrongRunFrom = i - run + 1;
+        }
+    }
+    const auto tierRank = [](const BreakdownLine& l) {
+        for (int t = 0; t < 4; ++t)
+            if (l.name == tierName(t))
+                return t;
+        return 4;
+    };
+    std::sort(b.byTier.begin(), b.byTier.end(),
+              [&](const BreakdownLine& x, const BreakdownLine& y) { return tierRank(x) < tierRank(y); });
+    return b;
+}
+
+QString breakdownSummary(const Breakdown& b)
+{
+    if (b.byType.empty())
+        return QStringLiteral("Breakdown: no question was answered.");
+    const BreakdownLine* weakest = b.byType.size() > 1 ? b.weakestType() : nullptr;
+    QStringList types;
+    for (const BreakdownLine& l : b.byType)
+        types << QStringLiteral("%1: %2 of %3 right%4")
+                     .arg(l.name)
+                     .arg(l.right)
+                     .arg(l.asked)
+                     .arg(&l == weakest ? QStringLiteral(", your weakest type") : QString());
+    QStringList tiers;
+    for (const BreakdownLine& l : b.byTier)
+        tiers << QStringLiteral("%1 %2 of %3").arg(l.name.toLower()).arg(l.right).arg(l.asked);
+    QString text = types.join(QStringLiteral("; ")) + QStringLiteral(". By difficulty: ") +
+                   tiers.join(QStringLiteral(", ")) + QStringLiteral(". ");
+    if (b.longestWrongRun == 0)
+        text += QStringLiteral("No answer was wrong.");
+    else if (b.longestWrongRun == 1)
+        text += QStringLiteral("No two wrong answers came in a row.");
+    else
+        text += QStringLiteral("The longest run of wrong answers: %1, questions %2 to %3.")
+                    .arg(b.longestWrongRun)
+                    .arg(b.longestWrongRunFrom)
+                    .arg(b.longestWrongRunFrom + b.longestWrongRun - 1);
+    return text;
+}
+
+QString breakdownText(const Breakdown& b)
+{
+    // Columns padded for a fixed-width reading; a proportional font still keeps one line a row.
+    const auto row = [](const QString& name, const QString& asked, const QString& right, const QString& percent,
+                        const QString& ratio) {
+        return name.leftJustified(24) + asked.rightJustified(7) + right.rightJustified(7) + percent.rightJustified(9) +
+               ratio.rightJustified(12) + crlf;
+    };
+    const auto lines = [&](const QString& heading, const std::vector<BreakdownLine>& ls) {
+        QString t = row(heading, QStringLiteral("Asked"), QStringLiteral("Right"), QStringLiteral("% right"),
+                        QStringLiteral("Mean ratio"));
+        for (const BreakdownLine& l : ls)
+            t += row(l.name, QString::number(l.asked), QString::number(l.right),
+                     QStringLiteral("%1%").arg(l.percent()), ratioText(l.meanRatio()));
+        return t;
+    };
+    QString t = QStringLiteral("BREAKDOWN OF THE SECTION") + crlf2;
+    t += lines(QStringLiteral("Question type"), b.byType) + crlf;
+    t += lines(QStringLiteral("Difficulty"), b.byTier) + crlf;
+    t += breakdownSummary(b) + crlf;
+    return t;
+}
