@@ -1,0 +1,102 @@
+// Every character of the GRE Math bank, and every label of its figure, can be drawn by the fonts
+// the screens use (the Liberation stand-ins for the Windows fonts): a character a font lacks
+// would be drawn from some other font, or as a box, and a math sign in the wrong face misleads.
+
+#include "mathbankfile.h"
+
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QRawFont>
+#include <QSet>
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+
+// Whether the font itself has the character: QFontMetrics asks the font's own face, and QRawFont
+// is the face's character map; neither looks at fallback fonts.
+bool drawable(const QFont& font, char32_t c)
+{
+    return QFontMetrics(font).inFontUcs4(c) && QRawFont::fromFont(font).supportsCharacter(c);
+}
+
+QStringList figureLabels()
+{
+    QStringList labels;
+    QXmlStreamReader svg(mathbank::readFile(mathbank::figurePath()));
+    while (!svg.atEnd())
+        if (svg.readNext() == QXmlStreamReader::StartElement && svg.name() == QLatin1String("text"))
+            labels << svg.readElementText();
+    return labels;
+}
+
+}  // namespace
+
+class TestMathBankGlyphs : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fonts_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("bold");
+        // The question and answer boxes use the sans serif, in bold on wide screens; the
+        // introduction's Times New Roman becomes the serif.
+        QTest::newRow("Liberation Sans") << "Liberation Sans" << false;
+        QTest::newRow("Liberation Sans bold") << "Liberation Sans" << true;
+        QTest::newRow("Liberation Serif") << "Liberation Serif" << false;
+    }
+
+    void everyCharacterIsInTheFont_data() { fonts_data(); }
+    void everyCharacterIsInTheFont()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, bold);
+        QFont font(family);
+        font.setBold(bold);
+        QVERIFY2(QFontInfo(font).family() == family,
+                 qPrintable(family + QStringLiteral(" is not installed (Debian package fonts-liberation)")));
+
+        std::vector<mathbank::Text> texts;
+        for (const QJsonValue& e : mathbank::entries())
+            for (const mathbank::Text& t : mathbank::textsOf(e.toObject()))
+                texts.push_back(t);
+        for (const QString& label : figureLabels())
+            texts.push_back({QStringLiteral("figure of question 9"), label});
+        QVERIFY(texts.size() > 3);
+
+        QStringList missing;
+        for (const mathbank::Text& t : texts) {
+            QSet<char32_t> reported;
+            for (const char32_t c : t.text.toUcs4())
+                if (c != U'\n' && !reported.contains(c) && !drawable(font, c)) {
+                    reported.insert(c);
+                    missing << QStringLiteral("%1: U+%2 %3")
+                                   .arg(t.where)
+                                   .arg(uint(c), 4, 16, QLatin1Char('0'))
+                                   .arg(QString::fromUcs4(&c, 1));
+                }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QLatin1Char('\n') + missing.join(QLatin1Char('\n'))));
+    }
+
+    // The check above would find a sign the fonts lack: these are the ones a math text reaches
+    // for and the Liberation fonts do not have (superscript four, angle, triangle,
+    // perpendicular, parallel, one third); the signs the bank does use are there.
+    void missingSignsAreFound_data() { fonts_data(); }
+    void missingSignsAreFound()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, bold);
+        QFont font(family);
+        font.setBold(bold);
+        for (const char32_t c : {U'\u2074', U'\u2220', U'\u25B3', U'\u22A5', U'\u2225', U'\u2153'})
+            QVERIFY2(!drawable(font, c), qPrintable(QString::number(uint(c), 16)));
+        for (const char32_t c : {U'\u00B2', U'\u00B3', U'\u221A', U'\u03C0', U'\u2264', U'\u2265', U'\u2260',
+                                 U'\u00D7', U'\u00F7', U'\u00B0', U'\u2212'})
+            QVERIFY2(drawable(font, c), qPrintable(QString::number(uint(c), 16)));
+    }
+};
+
+QTEST_MAIN(TestMathBankGlyphs)
+#include "tst_mathbankglyphs.moc"
