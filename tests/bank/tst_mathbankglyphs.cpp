@@ -1,12 +1,14 @@
 // Every character of the GRE Math bank, and every label of its figure, can be drawn by the fonts
 // the screens use (the Liberation stand-ins for the Windows fonts): a character a font lacks
 // would be drawn from some other font, or as a box, and a math sign in the wrong face misleads.
+// And every text fits the box the math layout gives it, so nothing is cut off.
 
 #include "mathbankfile.h"
 
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QRawFont>
 #include <QSet>
 #include <QTest>
@@ -19,6 +21,22 @@ namespace {
 bool drawable(const QFont& font, char32_t c)
 {
     return QFontMetrics(font).inFontUcs4(c) && QRawFont::fromFont(font).supportsCharacter(c);
+}
+
+// Boxes of the math layout in twips, at 15 twips a pixel (96 dpi), where 9.75 and 8.25 points
+// are 13 and 11 pixels. Box and font scale together on any screen, so the design size decides.
+constexpr double twipsPerPixel = 15;
+// A text box's document margin and frame, on both sides together.
+constexpr double boxMargin = 10;
+
+bool fits(const QString& text, int fontPixels, double widthTwips, double heightTwips)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(fontPixels);
+    font.setBold(true);  // wide screens show the question and choices in bold, which runs longer
+    const QRectF room(0, 0, widthTwips / twipsPerPixel - boxMargin, 1e6);
+    const QRectF used = QFontMetricsF(font).boundingRect(room, Qt::TextWordWrap, text);
+    return used.width() <= room.width() && used.height() <= heightTwips / twipsPerPixel - boxMargin;
 }
 
 QStringList figureLabels()
@@ -78,6 +96,36 @@ private Q_SLOTS:
                 }
         }
         QVERIFY2(missing.isEmpty(), qPrintable(QLatin1Char('\n') + missing.join(QLatin1Char('\n'))));
+    }
+
+    void everyTextFitsItsBox()
+    {
+        QStringList cut;
+        for (const QJsonValue& value : mathbank::entries()) {
+            const QJsonObject e = value.toObject();
+            const int index = e.value(QLatin1String("index")).toInt();
+            const int position = mathbank::positionOf(index);
+            // The question box is 7100 × 2100, but 7100 × 1300 below the figure of positions 2
+            // and 9; the second question box is 7100 × 1815 at its smallest; a choice box 7000 × 600.
+            const double questionHeight = position == 2 || position == 9 ? 1300 : 2100;
+            if (!fits(e.value(QLatin1String("stem")).toString(), 13, 7100, questionHeight))
+                cut << QStringLiteral("index %1 stem").arg(index);
+            if (e.contains(QLatin1String("stem2")) && !fits(e.value(QLatin1String("stem2")).toString(), 13, 7100, 1815))
+                cut << QStringLiteral("index %1 stem2").arg(index);
+            const QJsonArray choices = e.value(QLatin1String("choices")).toArray();
+            for (int c = 0; c < choices.size(); ++c)
+                if (!fits(choices[c].toString(), 11, 7000, 600))
+                    cut << QStringLiteral("index %1 choice %2").arg(index).arg(QChar('A' + c));
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+    }
+
+    // The fit check finds a text too long for its box.
+    void overlongTextIsFound()
+    {
+        QVERIFY(fits(QStringLiteral("A short question?"), 13, 7100, 1300));
+        QVERIFY(!fits(QString(60, QLatin1Char('x')).append(QStringLiteral(" word")).repeated(6), 13, 7100, 1300));
+        QVERIFY(!fits(QStringLiteral("a\nb\nc"), 11, 7000, 600));
     }
 
     // The check above would find a sign the fonts lack: these are the ones a math text reaches
