@@ -478,7 +478,8 @@ private Q_SLOTS:
                 if (t.text.contains(QLatin1Char('\r')))
                     v << t.where;
         for (const BankEntry& e : parseBank(mathbank::readFile(mathbank::bankPath())).entries)
-            for (const QString& text : {e.stem, e.explanation, e.choices[0], e.choices[4]})
+            for (const QString& text : {e.stem, e.explanation, e.choices[0], e.choices[1], e.choices[2], e.choices[3],
+                                        e.choices[4]})
                 if (text.count(QLatin1Char('\r')) != text.count(crlf) || text.count(QLatin1Char('\n')) != text.count(crlf))
                     v << QStringLiteral("index %1 after loading").arg(e.index);
         QVERIFY2(v.isEmpty(), qPrintable(v.join(QStringLiteral(", "))));
@@ -523,7 +524,8 @@ private Q_SLOTS:
             const auto match = m.next();
             stated[match.captured(1)] = Value(Rational(match.captured(2).toLongLong()));
         }
-        QCOMPARE(stated.size(), std::size_t(4));  // AB, AD, DE, EC
+        for (const char* side : {"AB", "AD", "DE", "EC"})
+            QVERIFY2(stated.count(QLatin1String(side)), side);
 
         QXmlStreamReader svg(mathbank::readFile(mathbank::figurePath()));
         std::map<QString, QXmlStreamAttributes> shapes;

@@ -81,7 +81,7 @@ private Q_SLOTS:
                 texts.push_back(t);
         for (const QString& label : figureLabels())
             texts.push_back({QStringLiteral("figure of question 9"), label});
-        QVERIFY(texts.size() > 3);
+        QVERIFY2(!mathbank::entries().isEmpty(), qPrintable(mathbank::bankPath() + QStringLiteral(" was not read")));
 
         QStringList missing;
         for (const mathbank::Text& t : texts) {
