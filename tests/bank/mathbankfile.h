@@ -1,0 +1,52 @@
+#pragma once
+// The GRE Math bank read straight from the source tree: a build's resources carry only the banks
+// it runs, and this one is checked whatever the build carries.
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <vector>
+
+namespace mathbank {
+
+inline QString sourcePath(const QString& relative) { return QStringLiteral(CAT_SOURCE_DIR "/") + relative; }
+inline QString bankPath() { return sourcePath(QStringLiteral("src/bank/gre_math_1.json")); }
+inline QString figurePath() { return sourcePath(QStringLiteral("src/bank/figures/gre_math_1_q9.svg")); }
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline QJsonArray entries() { return QJsonDocument::fromJson(readFile(bankPath())).object().value(QLatin1String("entries")).toArray(); }
+
+constexpr int tierSize = 28;
+inline int positionOf(int index) { return (index - 1) % tierSize + 1; }
+// Quantitative comparisons stand where the screen shows the second question box and hides E.
+inline bool isComparison(int index) { return positionOf(index) % 8 == 0; }
+
+struct Text {
+    QString where;
+    QString text;
+};
+
+// Every text of an entry that a screen or a screen reader may show.
+inline std::vector<Text> textsOf(const QJsonObject& e)
+{
+    const QString at = QStringLiteral("index %1 ").arg(e.value(QLatin1String("index")).toInt());
+    std::vector<Text> texts = {{at + QStringLiteral("stem"), e.value(QLatin1String("stem")).toString()},
+                               {at + QStringLiteral("explanation"), e.value(QLatin1String("explanation")).toString()}};
+    if (e.contains(QLatin1String("stem2")))
+        texts.push_back({at + QStringLiteral("stem2"), e.value(QLatin1String("stem2")).toString()});
+    const QJsonArray choices = e.value(QLatin1String("choices")).toArray();
+    for (int c = 0; c < choices.size(); ++c)
+        texts.push_back({at + QStringLiteral("choice %1").arg(QChar('A' + c)), choices[c].toString()});
+    return texts;
+}
+
+}  // namespace mathbank

@@ -1,0 +1,150 @@
+// Every character of the GRE Math bank, and every label of its figure, can be drawn by the fonts
+// the screens use (the Liberation stand-ins for the Windows fonts): a character a font lacks
+// would be drawn from some other font, or as a box, and a math sign in the wrong face misleads.
+// And every text fits the box the math layout gives it, so nothing is cut off.
+
+#include "mathbankfile.h"
+
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QRawFont>
+#include <QSet>
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+
+// Whether the font itself has the character: QFontMetrics asks the font's own face, and QRawFont
+// is the face's character map; neither looks at fallback fonts.
+bool drawable(const QFont& font, char32_t c)
+{
+    return QFontMetrics(font).inFontUcs4(c) && QRawFont::fromFont(font).supportsCharacter(c);
+}
+
+// Boxes of the math layout in twips, at 15 twips a pixel (96 dpi), where 9.75 and 8.25 points
+// are 13 and 11 pixels. Box and font scale together on any screen, so the design size decides.
+constexpr double twipsPerPixel = 15;
+// A text box's document margin and frame, on both sides together.
+constexpr double boxMargin = 10;
+
+bool fits(const QString& text, int fontPixels, double widthTwips, double heightTwips)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(fontPixels);
+    font.setBold(true);  // wide screens show the question and choices in bold, which runs longer
+    const QRectF room(0, 0, widthTwips / twipsPerPixel - boxMargin, 1e6);
+    const QRectF used = QFontMetricsF(font).boundingRect(room, Qt::TextWordWrap, text);
+    return used.width() <= room.width() && used.height() <= heightTwips / twipsPerPixel - boxMargin;
+}
+
+QStringList figureLabels()
+{
+    QStringList labels;
+    QXmlStreamReader svg(mathbank::readFile(mathbank::figurePath()));
+    while (!svg.atEnd())
+        if (svg.readNext() == QXmlStreamReader::StartElement && svg.name() == QLatin1String("text"))
+            labels << svg.readElementText();
+    return labels;
+}
+
+}  // namespace
+
+class TestMathBankGlyphs : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fonts_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("bold");
+        // The question and answer boxes use the sans serif, in bold on wide screens; the
+        // introduction's Times New Roman becomes the serif.
+        QTest::newRow("Liberation Sans") << "Liberation Sans" << false;
+        QTest::newRow("Liberation Sans bold") << "Liberation Sans" << true;
+        QTest::newRow("Liberation Serif") << "Liberation Serif" << false;
+    }
+
+    void everyCharacterIsInTheFont_data() { fonts_data(); }
+    void everyCharacterIsInTheFont()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, bold);
+        QFont font(family);
+        font.setBold(bold);
+        QVERIFY2(QFontInfo(font).family() == family,
+                 qPrintable(family + QStringLiteral(" is not installed (Debian package fonts-liberation)")));
+
+        std::vector<mathbank::Text> texts;
+        for (const QJsonValue& e : mathbank::entries())
+            for (const mathbank::Text& t : mathbank::textsOf(e.toObject()))
+                texts.push_back(t);
+        for (const QString& label : figureLabels())
+            texts.push_back({QStringLiteral("figure of question 9"), label});
+        QVERIFY2(!mathbank::entries().isEmpty(), qPrintable(mathbank::bankPath() + QStringLiteral(" was not read")));
+
+        QStringList missing;
+        for (const mathbank::Text& t : texts) {
+            QSet<char32_t> reported;
+            for (const char32_t c : t.text.toUcs4())
+                if (c != U'\n' && !reported.contains(c) && !drawable(font, c)) {
+                    reported.insert(c);
+                    missing << QStringLiteral("%1: U+%2 %3")
+                                   .arg(t.where)
+                                   .arg(uint(c), 4, 16, QLatin1Char('0'))
+                                   .arg(QString::fromUcs4(&c, 1));
+                }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QLatin1Char('\n') + missing.join(QLatin1Char('\n'))));
+    }
+
+    void everyTextFitsItsBox()
+    {
+        QStringList cut;
+        for (const QJsonValue& value : mathbank::entries()) {
+            const QJsonObject e = value.toObject();
+            const int index = e.value(QLatin1String("index")).toInt();
+            const int position = mathbank::positionOf(index);
+            // The question box is 7100 × 2100, but 7100 × 1300 below the figure of positions 2
+            // and 9; the second question box is 7100 × 1815 at its smallest; a choice box 7000 × 600.
+            const double questionHeight = position == 2 || position == 9 ? 1300 : 2100;
+            if (!fits(e.value(QLatin1String("stem")).toString(), 13, 7100, questionHeight))
+                cut << QStringLiteral("index %1 stem").arg(index);
+            if (e.contains(QLatin1String("stem2")) && !fits(e.value(QLatin1String("stem2")).toString(), 13, 7100, 1815))
+                cut << QStringLiteral("index %1 stem2").arg(index);
+            const QJsonArray choices = e.value(QLatin1String("choices")).toArray();
+            for (int c = 0; c < choices.size(); ++c)
+                if (!fits(choices[c].toString(), 11, 7000, 600))
+                    cut << QStringLiteral("index %1 choice %2").arg(index).arg(QChar('A' + c));
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+    }
+
+    // The fit check finds a text too long for its box.
+    void overlongTextIsFound()
+    {
+        QVERIFY(fits(QStringLiteral("A short question?"), 13, 7100, 1300));
+        QVERIFY(!fits(QString(60, QLatin1Char('x')).append(QStringLiteral(" word")).repeated(6), 13, 7100, 1300));
+        QVERIFY(!fits(QStringLiteral("a\nb\nc"), 11, 7000, 600));
+    }
+
+    // The check above would find a sign the fonts lack: these are the ones a math text reaches
+    // for and the Liberation fonts do not have (superscript four, angle, triangle,
+    // perpendicular, parallel, one third); the signs the bank does use are there.
+    void missingSignsAreFound_data() { fonts_data(); }
+    void missingSignsAreFound()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, bold);
+        QFont font(family);
+        font.setBold(bold);
+        for (const char32_t c : {U'\u2074', U'\u2220', U'\u25B3', U'\u22A5', U'\u2225', U'\u2153'})
+            QVERIFY2(!drawable(font, c), qPrintable(QString::number(uint(c), 16)));
+        for (const char32_t c : {U'\u00B2', U'\u00B3', U'\u221A', U'\u03C0', U'\u2264', U'\u2265', U'\u2260',
+                                 U'\u00D7', U'\u00F7', U'\u00B0', U'\u2212'})
+            QVERIFY2(drawable(font, c), qPrintable(QString::number(uint(c), 16)));
+    }
+};
+
+QTEST_MAIN(TestMathBankGlyphs)
+#include "tst_mathbankglyphs.moc"
