@@ -7,9 +7,9 @@
 #include "state/startup.h"
 #include "ui/scaledscreen.h"
 
-#include <QString>
-
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -77,6 +77,8 @@ public:
 private:
     template <typename Screen>
     Screen* built(std::unique_ptr<Screen>& screen);
+    // Tells the student something about the history, unless it was said before in this run.
+    void tellHistory(const QString& what);
 
     SharedRecord& record_;
     Platform& platform_;
@@ -92,4 +94,5 @@ private:
     QPointer<SplashScreen> endingSplash_;  // unloaded, its deleteLater not yet run
     bool introductionShown_ = false;
     bool attemptOpened_ = false;
+    QStringList historyTold_;  // what tellHistory has said
 };

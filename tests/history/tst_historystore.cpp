@@ -475,7 +475,7 @@ private Q_SLOTS:
         recordFour(store);
         const QDateTime now(QDate(2026, 12, 13), QTime(16, 5, 9));
         QString written, error;
-        QVERIFY2(exportHistory(store, dir.filePath(QStringLiteral("Documents")), now, &written, &error),
+        QVERIFY2(exportHistory(store.path(), dir.filePath(QStringLiteral("Documents")), now, {}, &written, &error),
                  qPrintable(error));
         QCOMPARE(written, dir.filePath(QStringLiteral("Documents/GRE Verbal history 2026-12-13 16-05-09.csv")));
         QFile file(written);
@@ -488,7 +488,8 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         written.clear();
-        QVERIFY(!exportHistory(store, dir.filePath(QStringLiteral("blocked/Documents")), now, &written, &error));
+        QVERIFY(!exportHistory(store.path(), dir.filePath(QStringLiteral("blocked/Documents")), now, {}, &written,
+                               &error));
         QVERIFY2(error.contains(QStringLiteral("could not be created")), qPrintable(error));
         QVERIFY(written.isEmpty());
     }
