@@ -490,9 +490,11 @@ HistoryStore::Opened HistoryStore::createOrMigrate(QSqlError* failure) const
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
     const auto failed = [&] { return isDamage(*failure) ? Opened::Damaged : Opened::Unavailable; };
-    // Changing the journal needs the file to itself for a moment; a read-only connection keeps
-    // whichever it has.
-    if (!options_.readOnly && !run(q, QStringLiteral("PRAGMA journal_mode=WAL"), failure))
+    // Changing the journal needs the file to itself for a moment, and SQLite does not wait for
+    // it: while another copy holds it (making the same change, as likely as not) this run keeps
+    // the journal the file has, and a later open makes it WAL. A read-only connection keeps it.
+    if (!options_.readOnly && !run(q, QStringLiteral("PRAGMA journal_mode=WAL"), failure) &&
+        sqliteCode(*failure) != Busy && sqliteCode(*failure) != Locked)
         return failed();
     q.finish();
     if (!run(q, QStringLiteral("PRAGMA foreign_keys=ON"), failure))
