@@ -269,38 +269,37 @@ const QStringList& migrationStep(int from)
     return steps[from];
 }
 
+// The fields an attempt waits in the spool with, named as its columns are.
+const std::pair<const char*, int AttemptHeader::*> wholeFields[] = {
+    {"testkind", &AttemptHeader::testkind},     {"testnumber", &AttemptHeader::testnumber},
+    {"skilllevel", &AttemptHeader::skilllevel}, {"timepercent", &AttemptHeader::timepercent},
+    {"sectscore", &AttemptHeader::sectscore},   {"percentile", &AttemptHeader::percentile},
+    {"qcount", &AttemptHeader::qcount},         {"qnum", &AttemptHeader::qnum},
+    {"answered", &AttemptHeader::answered},     {"correct", &AttemptHeader::correct},
+    {"timeused", &AttemptHeader::timeused}};
+const std::pair<const char*, std::optional<int> Attempt::Answer::*> answerFields[] = {
+    {"askedindex", &Attempt::Answer::askedindex}, {"yourans", &Attempt::Answer::yourans},
+    {"rightans", &Attempt::Answer::rightans},     {"tminutes", &Attempt::Answer::tminutes},
+    {"tseconds", &Attempt::Answer::tseconds}};
+
 // An attempt as it waits in the spool: JSON, every value as the database would hold it (doubles
 // in their shortest round-trip form, empty values absent).
 QByteArray spoolBytes(const Attempt& a)
 {
     QJsonObject o{{QStringLiteral("key"), a.key},
                   {QStringLiteral("finished"), a.finished.toUTC().toString(Qt::ISODate)},
-                  {QStringLiteral("testkind"), a.testkind},
-                  {QStringLiteral("testnumber"), a.testnumber},
-                  {QStringLiteral("skilllevel"), a.skilllevel},
-                  {QStringLiteral("timepercent"), a.timepercent},
-                  {QStringLiteral("ability"), a.ability},
-                  {QStringLiteral("sectscore"), a.sectscore},
-                  {QStringLiteral("percentile"), a.percentile},
-                  {QStringLiteral("qcount"), a.qcount},
-                  {QStringLiteral("qnum"), a.qnum},
-                  {QStringLiteral("answered"), a.answered},
-                  {QStringLiteral("correct"), a.correct},
-                  {QStringLiteral("timeused"), a.timeused}};
+                  {QStringLiteral("ability"), a.ability}};
+    for (const auto& [name, field] : wholeFields)
+        o.insert(QLatin1String(name), a.*field);
     QJsonArray answers;
     for (int i = 1; i < int(a.answers.size()); ++i) {
         const Attempt::Answer& r = a.answers[i];
         QJsonObject answer{{QStringLiteral("position"), i}};
-        const auto put = [&answer](const char* name, const auto& v) {
-            if (v)
-                answer.insert(QLatin1String(name), *v);
-        };
-        put("askedindex", r.askedindex);
-        put("yourans", r.yourans);
-        put("rightans", r.rightans);
-        put("tminutes", r.tminutes);
-        put("tseconds", r.tseconds);
-        put("tpratio", r.tpratio);
+        for (const auto& [name, field] : answerFields)
+            if (r.*field)
+                answer.insert(QLatin1String(name), *(r.*field));
+        if (r.tpratio)
+            answer.insert(QStringLiteral("tpratio"), *r.tpratio);
         if (answer.size() > 1)
             answers.append(answer);
     }
@@ -317,35 +316,18 @@ std::optional<Attempt> spooledAttempt(const QByteArray& bytes)
     if (a.key.isEmpty() || !a.finished.isValid())
         return std::nullopt;  // not one this program wrote: left where it is
     a.finished.setTimeSpec(Qt::UTC);
-    const auto whole = [&o](const char* name) { return o.value(QLatin1String(name)).toInt(); };
-    a.testkind = whole("testkind");
-    a.testnumber = whole("testnumber");
-    a.skilllevel = whole("skilllevel");
-    a.timepercent = whole("timepercent");
     a.ability = o.value(QStringLiteral("ability")).toDouble();
-    a.sectscore = whole("sectscore");
-    a.percentile = whole("percentile");
-    a.qcount = whole("qcount");
-    a.qnum = whole("qnum");
-    a.answered = whole("answered");
-    a.correct = whole("correct");
-    a.timeused = whole("timeused");
+    for (const auto& [name, field] : wholeFields)
+        a.*field = o.value(QLatin1String(name)).toInt();
     for (const QJsonValue& v : o.value(QStringLiteral("answers")).toArray()) {
         const QJsonObject answer = v.toObject();
         const int i = answer.value(QStringLiteral("position")).toInt();
         if (i < 1 || i >= int(a.answers.size()))
             continue;
         Attempt::Answer& r = a.answers[i];
-        const auto get = [&answer](const char* name) {
-            const QJsonValue x = answer.value(QLatin1String(name));
-            return x.isDouble() ? std::optional<double>(x.toDouble()) : std::nullopt;
-        };
-        r.askedindex = get("askedindex");
-        r.yourans = get("yourans");
-        r.rightans = get("rightans");
-        r.tminutes = get("tminutes");
-        r.tseconds = get("tseconds");
-        r.tpratio = get("tpratio");
+        for (const auto& [name, field] : answerFields)
+            r.*field = intOf(answer.value(QLatin1String(name)).toVariant());
+        r.tpratio = doubleOf(answer.value(QStringLiteral("tpratio")).toVariant());
     }
     return a;
 }
