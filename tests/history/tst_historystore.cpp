@@ -799,12 +799,25 @@ private Q_SLOTS:
                 QVERIFY2(store.record(a, &error), qPrintable(error));
         }
         if (!cancelled) {
-            // The second half of the file overwritten: pages the export reads after its first rows.
+            // The page holding the oldest attempts' answers overwritten: the export reads it last,
+            // after the newer attempts' rows were written.
+            qint64 page = 0, pageSize = 0;
+            {
+                QSqlDatabase look = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pages"));
+                look.setDatabaseName(path);
+                QVERIFY(look.open());
+                QSqlQuery q(look);
+                QVERIFY(q.exec(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'answer' AND pagetype = "
+                                              "'leaf' ORDER BY path LIMIT 1")) &&
+                        q.next());
+                page = q.value(0).toLongLong();
+                QVERIFY(q.exec(QStringLiteral("PRAGMA page_size")) && q.next());
+                pageSize = q.value(0).toLongLong();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("pages"));
             QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            const qint64 half = file.size() / 2;
-            QVERIFY(file.seek(half));
-            file.write(QByteArray(file.size() - half, '\xff'));
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.seek((page - 1) * pageSize));
+            file.write(QByteArray(pageSize, '\xff'));
         }
         const QString documents = dir.filePath(QStringLiteral("Documents"));
         int calls = 0;
