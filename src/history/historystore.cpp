@@ -71,10 +71,19 @@ QByteArray csv(const QString& field)
         f = '"' + f.replace("\"", "\"\"") + '"';
     return f;
 }
-template <typename T>
-QString text(const std::optional<T>& v)
+// A number read from a column, as the CSV gives it: empty when NULL, never quoted.
+QByteArray number(const QVariant& v)
 {
-    return v ? QString::number(*v) : QString();
+    if (v.isNull())
+        return QByteArray();
+    if (v.typeId() == QMetaType::Double)
+        return QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return QByteArray::number(v.toLongLong());
+}
+// An answer's letter, A for 1.
+QByteArray letter(const QVariant& v)
+{
+    return v.isNull() ? QByteArray() : csv(QString(QChar('A' + v.toInt() - 1)));
 }
 
 }  // namespace
@@ -905,8 +914,10 @@ bool writeCsv(const QSqlDatabase& db, QIODevice* out, const ExportProgress& prog
         *error = failure.text();
         return false;
     }
+    QSqlQuery answers(db);
     const auto end = [&](bool ok) {
         q.finish();
+        answers.finish();
         QSqlQuery(db).exec(QStringLiteral("COMMIT"));
         return ok;
     };
@@ -917,57 +928,56 @@ bool writeCsv(const QSqlDatabase& db, QIODevice* out, const ExportProgress& prog
     }
     if (progress && !progress(0, *total))
         return end(false);
+    // The attempts, and every answered question of them in the same order in one query of its
+    // own: the two are read side by side, and no row repeats an attempt's fields.
     q.setForwardOnly(true);
-    if (!run(q,
-             QStringLiteral("SELECT %1, position, askedindex, yourans, rightans, tminutes, tseconds, tpratio FROM "
-                            "attempt LEFT JOIN answer ON answer.attempt = attempt.id AND answer.tminutes IS NOT NULL "
-                            "ORDER BY finished DESC, id DESC, position")
-                 .arg(QLatin1String(attemptColumns)),
+    answers.setForwardOnly(true);
+    if (!run(q, QStringLiteral("SELECT %1 FROM attempt ORDER BY finished DESC, id DESC").arg(QLatin1String(attemptColumns)),
+             &failure) ||
+        !run(answers,
+             QStringLiteral("SELECT attempt, position, askedindex, yourans, rightans, tminutes, tseconds, tpratio FROM "
+                            "attempt JOIN answer ON answer.attempt = attempt.id WHERE tminutes IS NOT NULL ORDER BY "
+                            "finished DESC, id DESC, position"),
              &failure)) {
         *error = failure.text();
         return end(false);
     }
     static const char* const levels[] = {"Low", "Medium", "High"};
-    qint64 current = -1;
     int done = 0;
     AttemptHeader a;
+    bool more = answers.next();
     while (q.next()) {
-        if (q.value(0).toLongLong() != current) {
-            if (progress && !progress(done, *total))
-                return end(false);
-            ++done;
-            readHeader(q, a);
-            current = a.id;
-            data += "attempt";
-            for (const QString& f : {QString::number(a.id), a.finished.toString(Qt::ISODate),
-                                     QString::number(a.testkind), QString::number(a.testnumber),
-                                     QString::fromLatin1(levels[std::clamp(a.skilllevel, 0, 2)]),
-                                     QString::number(a.timepercent),
-                                     QString::number(a.ability, 'g', QLocale::FloatingPointShortest),
-                                     QString::number(shownScore(a.testkind, a.sectscore)),
-                                     QString::number(a.percentile), QString::number(a.answered),
-                                     QString::number(a.correct), QString::number(a.timeused)})
-                data += ',' + csv(f);
-            data += ",,,,,,,\r\n";
-        }
-        if (!q.value(14).isNull()) {  // an answered position
-            data += "answer," + csv(QString::number(a.id)) + ",,,,,,,,,,,";
-            const std::optional<int> yours = intOf(q.value(16)), right = intOf(q.value(17));
-            const QString letter = yours ? QString(QChar('A' + *yours - 1)) : QString();
-            const QString rightLetter = right ? QString(QChar('A' + *right - 1)) : QString();
-            for (const QString& f : {q.value(14).toString(), text(intOf(q.value(15))), letter, rightLetter,
-                                     text(intOf(q.value(18))), text(intOf(q.value(19))), text(doubleOf(q.value(20)))})
-                data += ',' + csv(f);
-            data += "\r\n";
-        }
+        if (progress && !progress(done, *total))
+            return end(false);
+        ++done;
+        readHeader(q, a);
+        data += "attempt";
+        for (const QString& f : {QString::number(a.id), a.finished.toString(Qt::ISODate), QString::number(a.testkind),
+                                 QString::number(a.testnumber),
+                                 QString::fromLatin1(levels[std::clamp(a.skilllevel, 0, 2)]),
+                                 QString::number(a.timepercent),
+                                 QString::number(a.ability, 'g', QLocale::FloatingPointShortest),
+                                 QString::number(shownScore(a.testkind, a.sectscore)), QString::number(a.percentile),
+                                 QString::number(a.answered), QString::number(a.correct), QString::number(a.timeused)})
+            data += ',' + csv(f);
+        data += ",,,,,,,\r\n";
+        // A third of a million rows for 10,000 attempts: bytes only.
+        for (; more && answers.value(0).toLongLong() == a.id; more = answers.next())
+            data += "answer," + QByteArray::number(a.id) + ",,,,,,,,,,,," + number(answers.value(1)) + ',' +
+                    number(answers.value(2)) + ',' + letter(answers.value(3)) + ',' + letter(answers.value(4)) + ',' +
+                    number(answers.value(5)) + ',' + number(answers.value(6)) + ',' + number(answers.value(7)) +
+                    "\r\n";
+        if (!more && answers.lastError().isValid())
+            break;
         if (data.size() >= 64 * 1024 && !write())
             return end(false);
     }
     // A read that failed part of the way is a failure, never the end of the history.
-    if (q.lastError().isValid()) {
-        *error = q.lastError().text();
-        return end(false);
-    }
+    for (const QSqlQuery* read : {&q, &answers})
+        if (read->lastError().isValid()) {
+            *error = read->lastError().text();
+            return end(false);
+        }
     if (progress && !progress(done, *total))
         return end(false);
     return end(write());
