@@ -123,9 +123,9 @@ public:
     // RFC 4180 CSV, UTF-8: a header row, one row per attempt and one per answered question.
     bool exportCsv(QIODevice* out, QString* error) const;
     // The same, of the history at `historyPath`, read through a read-only connection of its own
-    // that is removed when done, so that it may run on any thread. Two queries in all, written as
-    // they are read; a failed read or write returns false with `error` set, and so does a
-    // `progress` that returned false (with `error` empty).
+    // that is removed when done, so that it may run on any thread. All the answers in one query,
+    // written as they are read; a failed read or write returns false with `error` set, and so
+    // does a `progress` that returned false (with `error` empty).
     static bool exportCsv(const QString& historyPath, QIODevice* out, const ExportProgress& progress, QString* error);
 
     // Where the history lives for this user: the application data folder.
