@@ -387,6 +387,15 @@ bool HistoryStore::isOpen() const
     return ensureOpen();
 }
 
+bool HistoryStore::usable(QString* error) const
+{
+    if (ensureOpen())
+        return true;
+    if (error)
+        *error = notice_;
+    return false;
+}
+
 QString HistoryStore::unavailable(const QString& cause) const
 {
     return QStringLiteral("The history of your attempts (%1) cannot be used just now: %2. It is left as it is and will "
@@ -715,11 +724,8 @@ std::optional<qint64> HistoryStore::record(const Attempt& attempt, QString* erro
 std::vector<Attempt> HistoryStore::attempts(bool withAnswers, QString* error) const
 {
     std::vector<Attempt> all;
-    if (!ensureOpen()) {
-        if (error)
-            *error = notice_;
+    if (!usable(error))
         return all;
-    }
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -749,11 +755,8 @@ std::vector<Attempt> HistoryStore::attempts(bool withAnswers, QString* error) co
 
 std::optional<Attempt> HistoryStore::attempt(qint64 id, QString* error) const
 {
-    if (!ensureOpen()) {
-        if (error)
-            *error = notice_;
+    if (!usable(error))
         return std::nullopt;
-    }
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT %1, key FROM attempt WHERE id = ?").arg(QLatin1String(attemptColumns)));
@@ -798,11 +801,8 @@ std::optional<Attempt> HistoryStore::attempt(qint64 id, QString* error) const
 
 int HistoryStore::count(QString* error) const
 {
-    if (!ensureOpen()) {
-        if (error)
-            *error = notice_;
+    if (!usable(error))
         return 0;
-    }
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM attempt")) || !q.next()) {
         if (error)
@@ -816,11 +816,8 @@ std::vector<AttemptRow> HistoryStore::rows(AttemptOrder order, bool descending, 
                                            QString* error) const
 {
     std::vector<AttemptRow> found;
-    if (!ensureOpen()) {
-        if (error)
-            *error = notice_;
+    if (!usable(error))
         return found;
-    }
     // The order is one of these fixed texts, chosen by the enum: nothing from outside reaches the
     // statement but the bound offset and limit.
     static const QStringList keys[] = {{QStringLiteral("finished")},
@@ -856,11 +853,8 @@ std::vector<AttemptRow> HistoryStore::rows(AttemptOrder order, bool descending, 
 std::vector<int> HistoryStore::shownScores(QString* error) const
 {
     std::vector<int> scores;
-    if (!ensureOpen()) {
-        if (error)
-            *error = notice_;
+    if (!usable(error))
         return scores;
-    }
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT testkind, sectscore FROM attempt ORDER BY finished, id"))) {
@@ -875,10 +869,8 @@ std::vector<int> HistoryStore::shownScores(QString* error) const
 
 bool HistoryStore::remove(qint64 id, QString* error)
 {
-    if (!ensureOpen()) {
-        *error = notice_;
+    if (!usable(error))
         return false;
-    }
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.prepare(QStringLiteral("DELETE FROM attempt WHERE id = ?"));
     q.addBindValue(id);
@@ -987,10 +979,8 @@ bool writeCsv(const QSqlDatabase& db, QIODevice* out, const ExportProgress& prog
 
 bool HistoryStore::exportCsv(QIODevice* out, QString* error) const
 {
-    if (!ensureOpen()) {
-        *error = notice_;
+    if (!usable(error))
         return false;
-    }
     return writeCsv(QSqlDatabase::database(connection_, false), out, {}, error);
 }
 

@@ -134,6 +134,7 @@ public:
 private:
     enum class Opened { Yes, Damaged, Unavailable, Refused };
     bool ensureOpen() const;
+    bool usable(QString* error) const;  // ensureOpen, or false with `error` set to the notice
     Opened openFile(QString* why) const;
     Opened createOrMigrate(QSqlError* failure) const;
     void setAside(const QString& why) const;
