@@ -130,9 +130,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(failed));
             return 1;
         }
-        std::printf("export %d attempts to a CSV file on its own thread: %.0f ms; the window's event loop waited "
-                    "%.1f ms at most meanwhile\n",
-                    count, fileMs, longestGap);
+        std::printf(
+            "export %d attempts to a CSV file on its own thread: %.0f ms; the window's event loop waited "
+            "%.1f ms at most meanwhile\n",
+            count, fileMs, longestGap);
     }
     std::printf("record one attempt (30 answers): median %.2f ms, 99th percentile %.2f ms, over %d\n",
                 ms[ms.size() / 2], ms[ms.size() * 99 / 100], count);

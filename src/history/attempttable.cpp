@@ -191,6 +191,8 @@ HistoryExport::~HistoryExport()
 
 void HistoryExport::start()
 {
+    if (thread_)
+        return;  // one export an object
     thread_ = QThread::create([this] {
         int shown = -1;
         const ExportProgress progress = [this, &shown](int done, int total) {

@@ -149,8 +149,8 @@ QString outOfRange(const Attempt& a, const SharedRecord& m)
     for (int i = 1; i < int(a.answers.size()); ++i) {
         const Attempt::Answer& r = a.answers[i];
         if (!within(r.askedindex, 0, bounds::bank) || !within(r.yourans, 1, 5) || !within(r.rightans, 1, 5) ||
-            !within(r.tminutes, 0, length / 60) || !within(r.tseconds, 0, 59) ||
-            !within(r.tpratio, 0, largestRatio) || r.tminutes.value_or(0) * 60 + r.tseconds.value_or(0) > length)
+            !within(r.tminutes, 0, length / 60) || !within(r.tseconds, 0, 59) || !within(r.tpratio, 0, largestRatio) ||
+            r.tminutes.value_or(0) * 60 + r.tseconds.value_or(0) > length)
             return QStringLiteral("answer %1").arg(i);
         total += r.tminutes.value_or(0) * 60 + r.tseconds.value_or(0);
     }
@@ -195,7 +195,16 @@ bool restoreAttempt(SharedRecord& m, const Attempt& a, QString* error)
 namespace {
 
 // SQLite's primary result codes that decide what a failure is (sqlite3.h).
-enum SqliteCode { Busy = 5, Locked = 6, ReadOnly = 8, IoError = 10, Corrupt = 11, Full = 13, CantOpen = 14, NotADb = 26 };
+enum SqliteCode {
+    Busy = 5,
+    Locked = 6,
+    ReadOnly = 8,
+    IoError = 10,
+    Corrupt = 11,
+    Full = 13,
+    CantOpen = 14,
+    NotADb = 26
+};
 
 // The primary code of a failure: Qt gives SQLite's extended code, whose low 8 bits it is.
 int sqliteCode(const QSqlError& e)
@@ -217,19 +226,19 @@ bool isDamage(const QSqlError& e)
 QString causeOf(const QSqlError& e, int busyTimeoutMs)
 {
     switch (sqliteCode(e)) {
-    case Busy:
-    case Locked:
-        return QStringLiteral("another program kept it locked for more than %1 seconds")
-            .arg(QString::number(busyTimeoutMs / 1000.0));
-    case Full:
-    case IoError:
-        return QStringLiteral("the disk is full or could not be written (%1)").arg(e.text());
-    case ReadOnly:
-        return QStringLiteral("it cannot be written to, being read-only (%1)").arg(e.text());
-    case CantOpen:
-        return QStringLiteral("it, or a file SQLite keeps beside it, cannot be opened (%1)").arg(e.text());
-    default:
-        return e.text();
+        case Busy:
+        case Locked:
+            return QStringLiteral("another program kept it locked for more than %1 seconds")
+                .arg(QString::number(busyTimeoutMs / 1000.0));
+        case Full:
+        case IoError:
+            return QStringLiteral("the disk is full or could not be written (%1)").arg(e.text());
+        case ReadOnly:
+            return QStringLiteral("it cannot be written to, being read-only (%1)").arg(e.text());
+        case CantOpen:
+            return QStringLiteral("it, or a file SQLite keeps beside it, cannot be opened (%1)").arg(e.text());
+        default:
+            return e.text();
     }
 }
 
@@ -287,8 +296,10 @@ const std::pair<const char*, int AttemptHeader::*> wholeFields[] = {
     {"answered", &AttemptHeader::answered},     {"correct", &AttemptHeader::correct},
     {"timeused", &AttemptHeader::timeused}};
 const std::pair<const char*, std::optional<int> Attempt::Answer::*> answerFields[] = {
-    {"askedindex", &Attempt::Answer::askedindex}, {"yourans", &Attempt::Answer::yourans},
-    {"rightans", &Attempt::Answer::rightans},     {"tminutes", &Attempt::Answer::tminutes},
+    {"askedindex", &Attempt::Answer::askedindex},
+    {"yourans", &Attempt::Answer::yourans},
+    {"rightans", &Attempt::Answer::rightans},
+    {"tminutes", &Attempt::Answer::tminutes},
     {"tseconds", &Attempt::Answer::tseconds}};
 
 // An attempt as it waits in the spool: JSON, every value as the database would hold it (doubles
@@ -398,8 +409,9 @@ bool HistoryStore::usable(QString* error) const
 
 QString HistoryStore::unavailable(const QString& cause) const
 {
-    return QStringLiteral("The history of your attempts (%1) cannot be used just now: %2. It is left as it is and will "
-                          "be used again as soon as it can be. Your results still show, and Save Test still works.")
+    return QStringLiteral(
+               "The history of your attempts (%1) cannot be used just now: %2. It is left as it is and will "
+               "be used again as soon as it can be. Your results still show, and Save Test still works.")
         .arg(path_, cause);
 }
 
@@ -409,20 +421,20 @@ bool HistoryStore::ensureOpen() const
         return open_;
     QString why;
     switch (openFile(&why)) {
-    case Opened::Yes:
-        open_ = true;
-        notice_.clear();  // whatever kept it closed before is over
-        break;
-    case Opened::Damaged:
-        setAside(why);
-        break;
-    case Opened::Refused:
-        refused_ = true;
-        notice_ = why;
-        break;
-    case Opened::Unavailable:
-        notice_ = why;
-        break;
+        case Opened::Yes:
+            open_ = true;
+            notice_.clear();  // whatever kept it closed before is over
+            break;
+        case Opened::Damaged:
+            setAside(why);
+            break;
+        case Opened::Refused:
+            refused_ = true;
+            notice_ = why;
+            break;
+        case Opened::Unavailable:
+            notice_ = why;
+            break;
     }
     if (open_)
         flushPending();
@@ -433,8 +445,9 @@ HistoryStore::Opened HistoryStore::openFile(QString* why) const
 {
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
-        *why = QStringLiteral("The history of your attempts cannot be kept: the folder %1 could not be made. "
-                              "Your results still show, and Save Test still works.")
+        *why = QStringLiteral(
+                   "The history of your attempts cannot be kept: the folder %1 could not be made. "
+                   "Your results still show, and Save Test still works.")
                    .arg(folder);
         return Opened::Unavailable;
     }
@@ -475,8 +488,9 @@ HistoryStore::Opened HistoryStore::openFile(QString* why) const
         return result;
     closeConnection();
     if (result == Opened::Refused)
-        *why = QStringLiteral("The history of your attempts (%1) was written by a newer version of this program "
-                              "and is left as it is; this version does not record into it.")
+        *why = QStringLiteral(
+                   "The history of your attempts (%1) was written by a newer version of this program "
+                   "and is left as it is; this version does not record into it.")
                    .arg(path_);
     else if (result == Opened::Damaged)
         *why = verdict.isEmpty() ? failure.text() : verdict;
@@ -557,17 +571,19 @@ void HistoryStore::setAside(const QString& why) const
             moved << suffix;
         }
     if (!failed.isEmpty()) {
-        notice_ = QStringLiteral("The history of your attempts (%1) is damaged (%2) and could not be set aside (%3): it "
-                                 "is left as it is. Each attempt you finish is kept beside it, in %4, until it can be "
-                                 "recorded.")
+        notice_ = QStringLiteral(
+                      "The history of your attempts (%1) is damaged (%2) and could not be set aside (%3): it "
+                      "is left as it is. Each attempt you finish is kept beside it, in %4, until it can be "
+                      "recorded.")
                       .arg(path_, why, failed, spoolFolder(path_));
         return;
     }
     QString again;
     const Opened reopened = openFile(&again);
     open_ = reopened == Opened::Yes;
-    notice_ = QStringLiteral("The history of your attempts (%1) was damaged (%2). It was kept as %3, and a new "
-                             "history was started.")
+    notice_ = QStringLiteral(
+                  "The history of your attempts (%1) was damaged (%2). It was kept as %3, and a new "
+                  "history was started.")
                   .arg(path_, why, aside);
     if (!open_)
         notice_ += QStringLiteral(" The new history could not be started either: %1").arg(again);
@@ -588,16 +604,17 @@ std::optional<qint64> HistoryStore::insert(const Attempt& a, QString* error) con
         return fail(failure);
     // An attempt tried before (a crash after it was recorded and before its spool file went)
     // meets its own key and is not added again.
-    q.prepare(QStringLiteral("INSERT INTO attempt (key, finished, testkind, testnumber, skilllevel, timepercent, "
-                             "ability, sectscore, percentile, qcount, qnum, answered, correct, timeused) VALUES (?, ?, "
-                             "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (key) DO NOTHING"));
-    const QVariant values[] = {a.key,         a.finished.toUTC().toString(Qt::ISODate),
-                               a.testkind,    a.testnumber,
-                               a.skilllevel,  a.timepercent,
-                               a.ability,     a.sectscore,
-                               a.percentile,  a.qcount,
-                               a.qnum,        a.answered,
-                               a.correct,     a.timeused};
+    q.prepare(
+        QStringLiteral("INSERT INTO attempt (key, finished, testkind, testnumber, skilllevel, timepercent, "
+                       "ability, sectscore, percentile, qcount, qnum, answered, correct, timeused) VALUES (?, ?, "
+                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (key) DO NOTHING"));
+    const QVariant values[] = {a.key,        a.finished.toUTC().toString(Qt::ISODate),
+                               a.testkind,   a.testnumber,
+                               a.skilllevel, a.timepercent,
+                               a.ability,    a.sectscore,
+                               a.percentile, a.qcount,
+                               a.qnum,       a.answered,
+                               a.correct,    a.timeused};
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
@@ -711,12 +728,14 @@ std::optional<qint64> HistoryStore::record(const Attempt& attempt, QString* erro
     const QString subject = failed.isEmpty() ? QStringLiteral("This attempt") : failed + QStringLiteral("It");
     QString why;
     if (keep(a, &why))
-        *error = subject + QStringLiteral(" is kept in %1 and will be added to your history as soon as it can be, at "
-                                          "the latest when the program next starts.")
+        *error = subject + QStringLiteral(
+                               " is kept in %1 and will be added to your history as soon as it can be, at "
+                               "the latest when the program next starts.")
                                .arg(spoolFolder(path_));
     else
-        *error = subject + QStringLiteral(" could not be kept on disk either (%1); it will be added to your history "
-                                          "if the history can be used again before the program ends.")
+        *error = subject + QStringLiteral(
+                               " could not be kept on disk either (%1); it will be added to your history "
+                               "if the history can be used again before the program ends.")
                                .arg(why);
     return std::nullopt;
 }
@@ -924,8 +943,10 @@ bool writeCsv(const QSqlDatabase& db, QIODevice* out, const ExportProgress& prog
     // own: the two are read side by side, and no row repeats an attempt's fields.
     q.setForwardOnly(true);
     answers.setForwardOnly(true);
-    if (!run(q, QStringLiteral("SELECT %1 FROM attempt ORDER BY finished DESC, id DESC").arg(QLatin1String(attemptColumns)),
-             &failure) ||
+    if (!run(
+            q,
+            QStringLiteral("SELECT %1 FROM attempt ORDER BY finished DESC, id DESC").arg(QLatin1String(attemptColumns)),
+            &failure) ||
         !run(answers,
              QStringLiteral("SELECT attempt, position, askedindex, yourans, rightans, tminutes, tseconds, tpratio FROM "
                             "attempt JOIN answer ON answer.attempt = attempt.id WHERE tminutes IS NOT NULL ORDER BY "
@@ -944,21 +965,19 @@ bool writeCsv(const QSqlDatabase& db, QIODevice* out, const ExportProgress& prog
         ++done;
         readHeader(q, a);
         data += "attempt";
-        for (const QString& f : {QString::number(a.id), a.finished.toString(Qt::ISODate), QString::number(a.testkind),
-                                 QString::number(a.testnumber),
-                                 QString::fromLatin1(levels[std::clamp(a.skilllevel, 0, 2)]),
-                                 QString::number(a.timepercent),
-                                 QString::number(a.ability, 'g', QLocale::FloatingPointShortest),
-                                 QString::number(shownScore(a.testkind, a.sectscore)), QString::number(a.percentile),
-                                 QString::number(a.answered), QString::number(a.correct), QString::number(a.timeused)})
+        for (const QString& f :
+             {QString::number(a.id), a.finished.toString(Qt::ISODate), QString::number(a.testkind),
+              QString::number(a.testnumber), QString::fromLatin1(levels[std::clamp(a.skilllevel, 0, 2)]),
+              QString::number(a.timepercent), QString::number(a.ability, 'g', QLocale::FloatingPointShortest),
+              QString::number(shownScore(a.testkind, a.sectscore)), QString::number(a.percentile),
+              QString::number(a.answered), QString::number(a.correct), QString::number(a.timeused)})
             data += ',' + csv(f);
         data += ",,,,,,,\r\n";
         // A third of a million rows for 10,000 attempts: bytes only.
         for (; more && answers.value(0).toLongLong() == a.id; more = answers.next())
             data += "answer," + QByteArray::number(a.id) + ",,,,,,,,,,,," + number(answers.value(1)) + ',' +
                     number(answers.value(2)) + ',' + letter(answers.value(3)) + ',' + letter(answers.value(4)) + ',' +
-                    number(answers.value(5)) + ',' + number(answers.value(6)) + ',' + number(answers.value(7)) +
-                    "\r\n";
+                    number(answers.value(5)) + ',' + number(answers.value(6)) + ',' + number(answers.value(7)) + "\r\n";
         if (!more && answers.lastError().isValid())
             break;
         if (data.size() >= 64 * 1024 && !write())
@@ -984,8 +1003,7 @@ bool HistoryStore::exportCsv(QIODevice* out, QString* error) const
     return writeCsv(QSqlDatabase::database(connection_, false), out, {}, error);
 }
 
-bool HistoryStore::exportCsv(const QString& historyPath, QIODevice* out, const ExportProgress& progress,
-                             QString* error)
+bool HistoryStore::exportCsv(const QString& historyPath, QIODevice* out, const ExportProgress& progress, QString* error)
 {
     // A connection of this call's own: connections belong to the thread that made them.
     static std::atomic<int> serial{0};

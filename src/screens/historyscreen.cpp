@@ -273,8 +273,8 @@ void HistoryScreen::exportAll()
     Platform& platform = screens_.platform();
     const QString caption = QStringLiteral("Export to CSV");
     // On a thread of its own: ten thousand attempts take a second or more, and the window stays live.
-    export_ = new HistoryExport(screens_.history()->path(), platform.documentsFolder(),
-                                platform.utcNow().toLocalTime(), this);
+    export_ = new HistoryExport(screens_.history()->path(), platform.documentsFolder(), platform.utcNow().toLocalTime(),
+                                this);
     auto* progress = new QProgressDialog(QStringLiteral("Writing every attempt to a CSV file..."),
                                          QStringLiteral("Cancel"), 0, 0, this);
     progress->setObjectName(QStringLiteral("exportProgress"));

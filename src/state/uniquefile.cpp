@@ -11,7 +11,8 @@ QString claimUniqueName(const QString& folder, const QString& stem, const QStrin
     QString why;
     // A bound, so that a folder where every name seems taken (a take that lies) cannot loop for ever.
     for (int n = 1; n <= 10000; ++n) {
-        const QString path = dir.filePath(n == 1 ? stem + suffix : QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(suffix));
+        const QString path =
+            dir.filePath(n == 1 ? stem + suffix : QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(suffix));
         why.clear();
         if (take(path, &why))
             return path;

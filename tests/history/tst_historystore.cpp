@@ -587,8 +587,8 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         written.clear();
-        QVERIFY(!exportHistory(store.path(), dir.filePath(QStringLiteral("blocked/Documents")), now, {}, &written,
-                               &error));
+        QVERIFY(
+            !exportHistory(store.path(), dir.filePath(QStringLiteral("blocked/Documents")), now, {}, &written, &error));
         QVERIFY2(error.contains(QStringLiteral("could not be created")), qPrintable(error));
         QVERIFY(written.isEmpty());
     }
@@ -624,13 +624,15 @@ private Q_SLOTS:
         HistoryOptions options{200, false};
         const std::map<QString, std::function<void()>> makeUnusable = {
             {QStringLiteral("locked"), [&] { locker.emplace(path); }},
-            {QStringLiteral("unopenable"), [&] { QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("history.sqlite-wal"))); }},
+            {QStringLiteral("unopenable"),
+             [&] { QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("history.sqlite-wal"))); }},
             {QStringLiteral("full"), [&] { limit.emplace(2048); }},
             {QStringLiteral("readonly"), [&] { options.readOnly = true; }},
         };
         const std::map<QString, std::function<void()>> makeUsable = {
             {QStringLiteral("locked"), [&] { locker.reset(); }},
-            {QStringLiteral("unopenable"), [&] { QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("history.sqlite-wal"))); }},
+            {QStringLiteral("unopenable"),
+             [&] { QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("history.sqlite-wal"))); }},
             {QStringLiteral("full"), [&] { limit.reset(); }},
             {QStringLiteral("readonly"), [] {}},
         };
