@@ -3,8 +3,12 @@
 #include "results/answerpage.h"
 #include "state/testkinds.h"
 
+#include "state/uniquefile.h"
+
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
+#include <QThread>
 
 #include <algorithm>
 
@@ -142,24 +146,79 @@ QString scoreSummary(const std::vector<int>& scores)
         .arg(best);
 }
 
-bool exportHistory(const HistoryStore& store, const QString& folder, const QDateTime& localNow, QString* written,
-                   QString* error)
+bool exportHistory(const QString& historyPath, const QString& folder, const QDateTime& localNow,
+                   const ExportProgress& progress, QString* written, QString* error)
 {
     if (!QDir().mkpath(folder)) {
         *error = QStringLiteral("The history could not be exported: the folder %1 could not be created.").arg(folder);
         return false;
     }
-    const QString path = QDir(folder).filePath(
-        QStringLiteral("GRE Verbal history %1.csv").arg(localNow.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"))));
-    QSaveFile file(path);
     QString why;
-    // Unbuffered, so that a short write is seen here rather than lost at commit.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !store.exportCsv(&file, &why) || !file.commit()) {
-        if (why.isEmpty())
-            why = file.errorString();
-        *error = QStringLiteral("The history could not be exported to %1: %2").arg(path, why);
+    const QString stem =
+        QStringLiteral("GRE Verbal history %1").arg(localNow.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")));
+    // The name is taken (made, empty) first: another export in the same second gets the next one.
+    const QString path = uniqueFilePath(folder, stem, QStringLiteral(".csv"), &why);
+    if (path.isEmpty()) {
+        *error = QStringLiteral("The history could not be exported to %1: %2").arg(folder, why);
         return false;
     }
-    *written = path;
-    return true;
+    bool stopped = false;
+    const ExportProgress watch = [&](int done, int total) {
+        stopped = progress && !progress(done, total);
+        return !stopped;
+    };
+    QSaveFile file(path);
+    // Unbuffered, so that a short write is seen here rather than lost at commit.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+        HistoryStore::exportCsv(historyPath, &file, watch, &why) && file.commit()) {
+        *written = path;
+        return true;
+    }
+    if (why.isEmpty() && !stopped)
+        why = file.errorString();
+    file.cancelWriting();
+    QFile::remove(path);  // the empty file that held the name
+    if (!stopped)
+        *error = QStringLiteral("The history could not be exported to %1: %2").arg(path, why);
+    return false;
+}
+
+HistoryExport::HistoryExport(const QString& historyPath, const QString& folder, const QDateTime& localNow,
+                             QObject* parent)
+    : QObject(parent), historyPath_(historyPath), folder_(folder), localNow_(localNow)
+{
+}
+
+HistoryExport::~HistoryExport()
+{
+    cancel();
+    if (thread_) {
+        thread_->wait();
+        delete thread_;
+    }
+}
+
+void HistoryExport::start()
+{
+    if (thread_)
+        return;  // one export an object
+    thread_ = QThread::create([this] {
+        int shown = -1;
+        const ExportProgress progress = [this, &shown](int done, int total) {
+            const int percent = total > 0 ? int(qint64(done) * 100 / total) : 100;
+            if (percent != shown) {
+                shown = percent;
+                Q_EMIT progressed(done, total);  // queued to the receivers' thread
+            }
+            return !cancelled_.load();
+        };
+        exportHistory(historyPath_, folder_, localNow_, progress, &written_, &error_);
+    });
+    connect(thread_, &QThread::finished, this, [this] { Q_EMIT finished(written_, error_); });
+    thread_->start();
+}
+
+void HistoryExport::cancel()
+{
+    cancelled_ = true;
 }

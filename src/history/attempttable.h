@@ -7,6 +7,10 @@
 #include <QAbstractTableModel>
 #include <QHash>
 
+#include <atomic>
+
+class QThread;
+
 class AttemptTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -51,7 +55,35 @@ private:
 // latest and the best score.
 QString scoreSummary(const std::vector<int>& shownScores);
 
-// Writes every attempt as CSV to a new file in `folder`, named for `localNow`; says the file's
-// path in `written`, or why it failed in `error`.
-bool exportHistory(const HistoryStore& store, const QString& folder, const QDateTime& localNow, QString* written,
-                   QString* error);
+// Writes every attempt of the history at `historyPath` as CSV to a new file in `folder`, named for
+// `localNow`, or for it and " (2)", " (3)", ... when that name is taken: a file already there is
+// never written over. Says the file's path in `written`, or why it failed in `error`; a
+// `progress` that returns false stops it, with `error` empty. Either way nothing is left in the
+// folder but a complete export. Any thread may run it: it reads through a connection of its own.
+bool exportHistory(const QString& historyPath, const QString& folder, const QDateTime& localNow,
+                   const ExportProgress& progress, QString* written, QString* error);
+
+// exportHistory on a thread of its own, so that the window it was asked from stays live.
+class HistoryExport : public QObject {
+    Q_OBJECT
+public:
+    HistoryExport(const QString& historyPath, const QString& folder, const QDateTime& localNow,
+                  QObject* parent = nullptr);
+    ~HistoryExport() override;  // stops an export still running and waits for its thread
+
+    void start();
+    void cancel();  // from any thread; the file is not written
+
+Q_SIGNALS:
+    // Now and then while it runs (at most once a percent), on the thread that started it.
+    void progressed(int done, int total);
+    // Once, at the end: the file written, or why not; both empty when it was cancelled.
+    void finished(const QString& written, const QString& error);
+
+private:
+    QString historyPath_, folder_;
+    QDateTime localNow_;
+    std::atomic<bool> cancelled_{false};
+    QThread* thread_ = nullptr;
+    QString written_, error_;  // the thread's, read once it has ended
+};

@@ -4,19 +4,26 @@
 #include "results/answerpage.h"
 #include "state/sharedrecord.h"
 #include "state/testkinds.h"
+#include "state/uniquefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QUuid>
 #include <QVariant>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -64,10 +71,19 @@ QByteArray csv(const QString& field)
         f = '"' + f.replace("\"", "\"\"") + '"';
     return f;
 }
-template <typename T>
-QString text(const std::optional<T>& v)
+// A number read from a column, as the CSV gives it: empty when NULL, never quoted.
+QByteArray number(const QVariant& v)
 {
-    return v ? QString::number(*v) : QString();
+    if (v.isNull())
+        return QByteArray();
+    if (v.typeId() == QMetaType::Double)
+        return QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return QByteArray::number(v.toLongLong());
+}
+// An answer's letter, A for 1.
+QByteArray letter(const QVariant& v)
+{
+    return v.isNull() ? QByteArray() : csv(QString(QChar('A' + v.toInt() - 1)));
 }
 
 }  // namespace
@@ -122,13 +138,29 @@ QString outOfRange(const Attempt& a, const SharedRecord& m)
         return QStringLiteral("ability");
     if (a.qcount != kindParams(a.testkind).qcount || a.qnum < 1 || a.qnum > a.qcount + 1)
         return QStringLiteral("question count");
+    // No time is longer than the section (its length stretched by the time allowed), and no ratio
+    // larger than the whole section spent on the question of the shortest allotment: a value past
+    // these was not left by a section, and would have the charts draw for ever.
+    const KindParams& kind = kindParams(a.testkind);
+    const int length = (kind.sectionsecs + 1) * a.timepercent / 100;
+    const double stretch = a.timepercent / 100.0;
+    const std::span<const int> schedule = kind.schedule[a.skilllevel];
+    double shortest = length;
+    for (std::size_t k = 1; k < schedule.size(); ++k)  // as the answer's allotment is worked out
+        shortest = std::min(shortest, schedule[k] * stretch - schedule[k - 1] * stretch);
+    const double largestRatio = std::floor((10.0 * length) / shortest) / 10.0;
     const auto within = [](const auto& v, double low, double high) { return !v || (*v >= low && *v <= high); };
+    int total = 0;
     for (int i = 1; i < int(a.answers.size()); ++i) {
         const Attempt::Answer& r = a.answers[i];
         if (!within(r.askedindex, 0, bounds::bank) || !within(r.yourans, 1, 5) || !within(r.rightans, 1, 5) ||
-            !within(r.tminutes, 0, 1e9) || !within(r.tseconds, 0, 59) || !within(r.tpratio, 0, 1e9))
+            !within(r.tminutes, 0, length / 60) || !within(r.tseconds, 0, 59) || !within(r.tpratio, 0, largestRatio) ||
+            r.tminutes.value_or(0) * 60 + r.tseconds.value_or(0) > length)
             return QStringLiteral("answer %1").arg(i);
+        total += r.tminutes.value_or(0) * 60 + r.tseconds.value_or(0);
     }
+    if (total > length)
+        return QStringLiteral("time used");
     return QString();
 }
 
@@ -166,39 +198,198 @@ bool restoreAttempt(SharedRecord& m, const Attempt& a, QString* error)
     return true;
 }
 
+namespace {
+
+// SQLite's primary result codes that decide what a failure is (sqlite3.h).
+enum SqliteCode {
+    Busy = 5,
+    Locked = 6,
+    ReadOnly = 8,
+    IoError = 10,
+    Corrupt = 11,
+    Full = 13,
+    CantOpen = 14,
+    NotADb = 26
+};
+
+// The primary code of a failure: Qt gives SQLite's extended code, whose low 8 bits it is.
+int sqliteCode(const QSqlError& e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xff : 0;
+}
+
+// Only SQLite's own verdict of damage sets a file aside; a lock, a full disk or a permission
+// leaves a sound file where it is.
+bool isDamage(const QSqlError& e)
+{
+    const int code = sqliteCode(e);
+    return code == Corrupt || code == NotADb;
+}
+
+// What kept the history from being used, in words for the student.
+QString causeOf(const QSqlError& e, int busyTimeoutMs)
+{
+    switch (sqliteCode(e)) {
+        case Busy:
+        case Locked:
+            return QStringLiteral("another program kept it locked for more than %1 seconds")
+                .arg(QString::number(busyTimeoutMs / 1000.0));
+        case Full:
+        case IoError:
+            return QStringLiteral("the disk is full or could not be written (%1)").arg(e.text());
+        case ReadOnly:
+            return QStringLiteral("it cannot be written to, being read-only (%1)").arg(e.text());
+        case CantOpen:
+            return QStringLiteral("it, or a file SQLite keeps beside it, cannot be opened (%1)").arg(e.text());
+        default:
+            return e.text();
+    }
+}
+
+// Runs the statement on `q`, setting `error` to its failure.
+bool run(QSqlQuery& q, const QString& statement, QSqlError* error)
+{
+    if (q.exec(statement))
+        return true;
+    *error = q.lastError();
+    return false;
+}
+
+// One integer a statement reads (a PRAGMA, a count).
+std::optional<int> readInt(QSqlQuery& q, const QString& statement, QSqlError* error)
+{
+    if (!run(q, statement, error))
+        return std::nullopt;
+    if (!q.next()) {
+        *error = q.lastError();
+        return std::nullopt;
+    }
+    const int v = q.value(0).toInt();
+    q.finish();
+    return v;
+}
+
+// Each step brings a database of version v to v + 1 in one transaction; the last statement
+// writes the version it reached. A new file starts at 0.
+const QStringList& migrationStep(int from)
+{
+    static const QStringList steps[historySchemaVersion] = {
+        {QStringLiteral("CREATE TABLE attempt (id INTEGER PRIMARY KEY, finished TEXT NOT NULL, testkind INTEGER NOT "
+                        "NULL, testnumber INTEGER NOT NULL, skilllevel INTEGER NOT NULL, timepercent INTEGER NOT NULL, "
+                        "ability REAL NOT NULL, sectscore INTEGER NOT NULL, percentile INTEGER NOT NULL, qcount "
+                        "INTEGER NOT NULL, qnum INTEGER NOT NULL, answered INTEGER NOT NULL, correct INTEGER NOT NULL, "
+                        "timeused INTEGER NOT NULL)"),
+         QStringLiteral("CREATE INDEX attempt_finished ON attempt(finished)"),
+         QStringLiteral("CREATE TABLE answer (attempt INTEGER NOT NULL REFERENCES attempt(id) ON DELETE CASCADE, "
+                        "position INTEGER NOT NULL, askedindex INTEGER, yourans INTEGER, rightans INTEGER, tminutes "
+                        "INTEGER, tseconds INTEGER, tpratio REAL, PRIMARY KEY (attempt, position))"),
+         QStringLiteral("PRAGMA user_version = 1")},
+        // The attempt's key: one that waited in the spool is added once, however often it is tried.
+        {QStringLiteral("ALTER TABLE attempt ADD COLUMN key TEXT"),
+         QStringLiteral("CREATE UNIQUE INDEX attempt_key ON attempt(key)"), QStringLiteral("PRAGMA user_version = 2")},
+    };
+    return steps[from];
+}
+
+// The fields an attempt waits in the spool with, named as its columns are.
+const std::pair<const char*, int AttemptHeader::*> wholeFields[] = {
+    {"testkind", &AttemptHeader::testkind},     {"testnumber", &AttemptHeader::testnumber},
+    {"skilllevel", &AttemptHeader::skilllevel}, {"timepercent", &AttemptHeader::timepercent},
+    {"sectscore", &AttemptHeader::sectscore},   {"percentile", &AttemptHeader::percentile},
+    {"qcount", &AttemptHeader::qcount},         {"qnum", &AttemptHeader::qnum},
+    {"answered", &AttemptHeader::answered},     {"correct", &AttemptHeader::correct},
+    {"timeused", &AttemptHeader::timeused}};
+const std::pair<const char*, std::optional<int> Attempt::Answer::*> answerFields[] = {
+    {"askedindex", &Attempt::Answer::askedindex},
+    {"yourans", &Attempt::Answer::yourans},
+    {"rightans", &Attempt::Answer::rightans},
+    {"tminutes", &Attempt::Answer::tminutes},
+    {"tseconds", &Attempt::Answer::tseconds}};
+
+// An attempt as it waits in the spool: JSON, every value as the database would hold it (doubles
+// in their shortest round-trip form, empty values absent).
+QByteArray spoolBytes(const Attempt& a)
+{
+    QJsonObject o{{QStringLiteral("key"), a.key},
+                  {QStringLiteral("finished"), a.finished.toUTC().toString(Qt::ISODate)},
+                  {QStringLiteral("ability"), a.ability}};
+    for (const auto& [name, field] : wholeFields)
+        o.insert(QLatin1String(name), a.*field);
+    QJsonArray answers;
+    for (int i = 1; i < int(a.answers.size()); ++i) {
+        const Attempt::Answer& r = a.answers[i];
+        QJsonObject answer{{QStringLiteral("position"), i}};
+        for (const auto& [name, field] : answerFields)
+            if (r.*field)
+                answer.insert(QLatin1String(name), *(r.*field));
+        if (r.tpratio)
+            answer.insert(QStringLiteral("tpratio"), *r.tpratio);
+        if (answer.size() > 1)
+            answers.append(answer);
+    }
+    o.insert(QStringLiteral("answers"), answers);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+std::optional<Attempt> spooledAttempt(const QByteArray& bytes)
+{
+    const QJsonObject o = QJsonDocument::fromJson(bytes).object();
+    Attempt a;
+    a.key = o.value(QStringLiteral("key")).toString();
+    a.finished = QDateTime::fromString(o.value(QStringLiteral("finished")).toString(), Qt::ISODate);
+    if (a.key.isEmpty() || !a.finished.isValid())
+        return std::nullopt;  // not one this program wrote: left where it is
+    a.finished.setTimeSpec(Qt::UTC);
+    a.ability = o.value(QStringLiteral("ability")).toDouble();
+    for (const auto& [name, field] : wholeFields)
+        a.*field = o.value(QLatin1String(name)).toInt();
+    for (const QJsonValue& v : o.value(QStringLiteral("answers")).toArray()) {
+        const QJsonObject answer = v.toObject();
+        const int i = answer.value(QStringLiteral("position")).toInt();
+        if (i < 1 || i >= int(a.answers.size()))
+            continue;
+        Attempt::Answer& r = a.answers[i];
+        for (const auto& [name, field] : answerFields)
+            r.*field = intOf(answer.value(QLatin1String(name)).toVariant());
+        r.tpratio = doubleOf(answer.value(QStringLiteral("tpratio")).toVariant());
+    }
+    return a;
+}
+
+const QString keptSuffix = QStringLiteral(".json");
+
+}  // namespace
+
 QString HistoryStore::defaultPath()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
         .filePath(QStringLiteral("history.sqlite"));
 }
 
-HistoryStore::HistoryStore(const QString& path)
-    : path_(path), connection_(QStringLiteral("history-%1").arg(reinterpret_cast<quintptr>(this)))
+QString HistoryStore::spoolFolder(const QString& historyPath)
 {
-    QString why;
-    if (openFile(&why)) {
-        open_ = true;
-        return;
-    }
-    if (why.isEmpty())
-        return;  // refused (a newer version, an unwritable folder): notice_ says why
-    // Damaged: the file and its companions go aside, never deleted, and a new history starts.
-    QSqlDatabase::removeDatabase(connection_);
-    const QString aside =
-        path_ + QStringLiteral(".damaged-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        if (QFile::exists(path_ + suffix))
-            QFile::rename(path_ + suffix, aside + suffix);
-    QString again;
-    open_ = openFile(&again);
-    notice_ = QStringLiteral("The history of your attempts (%1) was damaged (%2). It was kept as %3, and a new "
-                             "history was started.")
-                  .arg(path_, why, aside);
-    if (!open_)
-        notice_ += QStringLiteral(" The new history could not be started either: %1").arg(again);
+    return historyPath + QStringLiteral(".pending");
+}
+
+bool HistoryStore::hasPending(const QString& historyPath)
+{
+    return !QDir(spoolFolder(historyPath)).entryList({QLatin1Char('*') + keptSuffix}, QDir::Files).isEmpty();
+}
+
+HistoryStore::HistoryStore(const QString& path, HistoryOptions options)
+    : path_(path), connection_(QStringLiteral("history-%1").arg(reinterpret_cast<quintptr>(this))), options_(options)
+{
+    ensureOpen();
 }
 
 HistoryStore::~HistoryStore()
+{
+    closeConnection();
+}
+
+void HistoryStore::closeConnection() const
 {
     {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -208,118 +399,244 @@ HistoryStore::~HistoryStore()
     QSqlDatabase::removeDatabase(connection_);
 }
 
-bool HistoryStore::openFile(QString* why)
+bool HistoryStore::isOpen() const
 {
-    why->clear();
+    return ensureOpen();
+}
+
+bool HistoryStore::usable(QString* error) const
+{
+    if (ensureOpen())
+        return true;
+    if (error)
+        *error = notice_;
+    return false;
+}
+
+QString HistoryStore::unavailable(const QString& cause) const
+{
+    return QStringLiteral(
+               "The history of your attempts (%1) cannot be used just now: %2. It is left as it is and will "
+               "be used again as soon as it can be. Your results still show, and Save Test still works.")
+        .arg(path_, cause);
+}
+
+bool HistoryStore::ensureOpen() const
+{
+    if (open_ || refused_)
+        return open_;
+    QString why;
+    switch (openFile(&why)) {
+        case Opened::Yes:
+            open_ = true;
+            notice_.clear();  // whatever kept it closed before is over
+            break;
+        case Opened::Damaged:
+            setAside(why);
+            break;
+        case Opened::Refused:
+            refused_ = true;
+            notice_ = why;
+            break;
+        case Opened::Unavailable:
+            notice_ = why;
+            break;
+    }
+    if (open_)
+        flushPending();
+    return open_;
+}
+
+HistoryStore::Opened HistoryStore::openFile(QString* why) const
+{
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
-        notice_ = QStringLiteral("The history of your attempts cannot be kept: the folder %1 could not be made. "
-                                 "Your results still show, and Save Test still works.")
-                      .arg(folder);
-        return false;
+        *why = QStringLiteral(
+                   "The history of your attempts cannot be kept: the folder %1 could not be made. "
+                   "Your results still show, and Save Test still works.")
+                   .arg(folder);
+        return Opened::Unavailable;
     }
+    Opened result = Opened::Yes;
+    QSqlError failure;
+    QString verdict;  // quick_check's, when it is not "ok"
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
         db.setDatabaseName(path_);
         // A second copy of the program writing at the same time waits instead of failing.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options_.busyTimeoutMs);
+        if (options_.readOnly)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(options);
         if (!db.open()) {
-            notice_ = QStringLiteral("The history of your attempts (%1) could not be opened: %2. Your results still "
-                                     "show, and Save Test still works.")
-                          .arg(path_, db.lastError().text());
-            return false;
-        }
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok")) {
-            *why = q.lastError().isValid() ? q.lastError().text() : q.value(0).toString();
-            if (why->isEmpty())
-                *why = QStringLiteral("it failed its integrity check");
-        } else if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next() &&
-                   q.value(0).toInt() > historySchemaVersion) {
-            notice_ = QStringLiteral("The history of your attempts (%1) was written by a newer version of this program "
-                                     "and is left as it is; this version does not record into it.")
-                          .arg(path_);
-            db.close();
-            return false;
-        }
-    }
-    if (!why->isEmpty()) {
-        QSqlDatabase::database(connection_, false).close();
-        return false;
-    }
-    return createOrMigrate(why);
-}
-
-bool HistoryStore::createOrMigrate(QString* why)
-{
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-        *why = q.lastError().text();
-        return false;
-    }
-    int version = q.value(0).toInt();
-    // Each step brings a database of version v to v + 1; a new file starts at 0.
-    static const QStringList steps[] = {
-        {QStringLiteral("CREATE TABLE attempt (id INTEGER PRIMARY KEY, finished TEXT NOT NULL, testkind INTEGER NOT "
-                        "NULL, testnumber INTEGER NOT NULL, skilllevel INTEGER NOT NULL, timepercent INTEGER NOT NULL, "
-                        "ability REAL NOT NULL, sectscore INTEGER NOT NULL, percentile INTEGER NOT NULL, qcount "
-                        "INTEGER NOT NULL, qnum INTEGER NOT NULL, answered INTEGER NOT NULL, correct INTEGER NOT NULL, "
-                        "timeused INTEGER NOT NULL)"),
-         QStringLiteral("CREATE INDEX attempt_finished ON attempt(finished)"),
-         QStringLiteral("CREATE TABLE answer (attempt INTEGER NOT NULL REFERENCES attempt(id) ON DELETE CASCADE, "
-                        "position INTEGER NOT NULL, askedindex INTEGER, yourans INTEGER, rightans INTEGER, tminutes "
-                        "INTEGER, tseconds INTEGER, tpratio REAL, PRIMARY KEY (attempt, position))")},
-    };
-    while (version < historySchemaVersion) {
-        if (!db.transaction()) {
-            *why = db.lastError().text();
-            return false;
-        }
-        for (const QString& statement : steps[version])
-            if (!q.exec(statement)) {
-                *why = q.lastError().text();
-                db.rollback();
-                return false;
+            failure = db.lastError();
+            result = isDamage(failure) ? Opened::Damaged : Opened::Unavailable;
+        } else {
+            QSqlQuery q(db);
+            std::optional<int> version;
+            if (!run(q, QStringLiteral("PRAGMA quick_check"), &failure)) {
+                result = isDamage(failure) ? Opened::Damaged : Opened::Unavailable;
+            } else if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
+                verdict = q.value(0).toString();
+                if (verdict.isEmpty())
+                    verdict = QStringLiteral("it failed its integrity check");
+                result = Opened::Damaged;
+            } else if (q.finish(); !(version = readInt(q, QStringLiteral("PRAGMA user_version"), &failure))) {
+                result = isDamage(failure) ? Opened::Damaged : Opened::Unavailable;
+            } else if (*version > historySchemaVersion) {
+                result = Opened::Refused;
             }
-        ++version;
-        if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)) || !db.commit()) {
-            *why = q.lastError().text();
-            db.rollback();
-            return false;
         }
     }
-    return true;
+    if (result == Opened::Yes)
+        result = createOrMigrate(&failure);
+    if (result == Opened::Yes)
+        return result;
+    closeConnection();
+    if (result == Opened::Refused)
+        *why = QStringLiteral(
+                   "The history of your attempts (%1) was written by a newer version of this program "
+                   "and is left as it is; this version does not record into it.")
+                   .arg(path_);
+    else if (result == Opened::Damaged)
+        *why = verdict.isEmpty() ? failure.text() : verdict;
+    else
+        *why = unavailable(causeOf(failure, options_.busyTimeoutMs));
+    return result;
 }
 
-std::optional<qint64> HistoryStore::record(const Attempt& a, QString* error)
+HistoryStore::Opened HistoryStore::createOrMigrate(QSqlError* failure) const
 {
-    if (!open_) {
-        *error = notice_;
-        return std::nullopt;
-    }
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    const auto fail = [&](const QSqlQuery& q) {
-        *error = QStringLiteral("This attempt could not be added to your history (%1): %2")
-                     .arg(path_, q.lastError().text());
-        db.rollback();
+    QSqlQuery q(db);
+    const auto failed = [&] { return isDamage(*failure) ? Opened::Damaged : Opened::Unavailable; };
+    // Changing the journal needs the file to itself for a moment, and SQLite does not wait for
+    // it: while another copy holds it (making the same change, as likely as not) this run keeps
+    // the journal the file has, and a later open makes it WAL. A read-only connection keeps it.
+    if (!options_.readOnly && !run(q, QStringLiteral("PRAGMA journal_mode=WAL"), failure) &&
+        sqliteCode(*failure) != Busy && sqliteCode(*failure) != Locked)
+        return failed();
+    q.finish();
+    if (!run(q, QStringLiteral("PRAGMA foreign_keys=ON"), failure))
+        return failed();
+    for (;;) {
+        std::optional<int> version = readInt(q, QStringLiteral("PRAGMA user_version"), failure);
+        if (!version)
+            return failed();
+        if (*version >= historySchemaVersion)
+            return Opened::Yes;
+        // One step a transaction that holds the write lock from its start, with the version read
+        // again inside it: another copy starting at the same moment may have taken this step.
+        if (!run(q, QStringLiteral("BEGIN IMMEDIATE"), failure))
+            return failed();
+        version = readInt(q, QStringLiteral("PRAGMA user_version"), failure);
+        bool done = version.has_value();
+        if (done && *version < historySchemaVersion)
+            for (const QString& statement : migrationStep(*version))
+                if (!(done = run(q, statement, failure)))
+                    break;
+        if (!done || !run(q, QStringLiteral("COMMIT"), failure)) {
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            return failed();
+        }
+    }
+}
+
+void HistoryStore::setAside(const QString& why) const
+{
+    // Every connection closed first: SQLite's -wal and -shm go with the file, or a new file would
+    // take up the old one's journal.
+    closeConnection();
+    const QFileInfo file(path_);
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString failed;
+    const QString aside = claimUniqueName(
+        file.absolutePath(), file.fileName() + QStringLiteral(".damaged-") + stamp, QString(),
+        [this](const QString& target, QString* error) {
+            QFile main(path_);
+            if (main.rename(target))
+                return true;
+            *error = main.errorString();
+            return false;
+        },
+        &failed);
+    QStringList moved;
+    if (!aside.isEmpty())
+        for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            QFile companion(path_ + suffix);
+            if (!companion.exists())
+                continue;
+            if (!companion.rename(aside + suffix)) {
+                failed = companion.errorString();
+                // All or nothing: the file goes back with the companions that moved.
+                for (const QString& back : moved)
+                    QFile::rename(aside + back, path_ + back);
+                QFile::rename(aside, path_);
+                break;
+            }
+            moved << suffix;
+        }
+    if (!failed.isEmpty()) {
+        notice_ = QStringLiteral(
+                      "The history of your attempts (%1) is damaged (%2) and could not be set aside (%3): it "
+                      "is left as it is. Each attempt you finish is kept beside it, in %4, until it can be "
+                      "recorded.")
+                      .arg(path_, why, failed, spoolFolder(path_));
+        return;
+    }
+    QString again;
+    const Opened reopened = openFile(&again);
+    open_ = reopened == Opened::Yes;
+    notice_ = QStringLiteral(
+                  "The history of your attempts (%1) was damaged (%2). It was kept as %3, and a new "
+                  "history was started.")
+                  .arg(path_, why, aside);
+    if (!open_)
+        notice_ += QStringLiteral(" The new history could not be started either: %1").arg(again);
+}
+
+std::optional<qint64> HistoryStore::insert(const Attempt& a, QString* error) const
+{
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery q(db);
+    QSqlError failure;
+    const auto fail = [&](const QSqlError& e) {
+        *error = QStringLiteral("This attempt could not be added to your history (%1) just now: %2.")
+                     .arg(path_, causeOf(e, options_.busyTimeoutMs));
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return std::nullopt;
     };
-    QSqlQuery q(db);
-    if (!db.transaction())
-        return fail(q);
-    q.prepare(QStringLiteral("INSERT INTO attempt (finished, testkind, testnumber, skilllevel, timepercent, ability, "
-                             "sectscore, percentile, qcount, qnum, answered, correct, timeused) VALUES (?, ?, ?, ?, ?, "
-                             "?, ?, ?, ?, ?, ?, ?, ?)"));
-    const QVariant values[] = {a.finished.toUTC().toString(Qt::ISODate), a.testkind, a.testnumber, a.skilllevel,
-                               a.timepercent, a.ability, a.sectscore, a.percentile, a.qcount, a.qnum, a.answered,
-                               a.correct, a.timeused};
+    if (!run(q, QStringLiteral("BEGIN IMMEDIATE"), &failure))
+        return fail(failure);
+    // An attempt tried before (a crash after it was recorded and before its spool file went)
+    // meets its own key and is not added again.
+    q.prepare(
+        QStringLiteral("INSERT INTO attempt (key, finished, testkind, testnumber, skilllevel, timepercent, "
+                       "ability, sectscore, percentile, qcount, qnum, answered, correct, timeused) VALUES (?, ?, "
+                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (key) DO NOTHING"));
+    const QVariant values[] = {a.key,        a.finished.toUTC().toString(Qt::ISODate),
+                               a.testkind,   a.testnumber,
+                               a.skilllevel, a.timepercent,
+                               a.ability,    a.sectscore,
+                               a.percentile, a.qcount,
+                               a.qnum,       a.answered,
+                               a.correct,    a.timeused};
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        return fail(q);
+        return fail(q.lastError());
+    if (q.numRowsAffected() == 0) {
+        QSqlQuery known(db);
+        known.prepare(QStringLiteral("SELECT id FROM attempt WHERE key = ?"));
+        known.addBindValue(a.key);
+        if (!known.exec() || !known.next())
+            return fail(known.lastError());
+        const qint64 id = known.value(0).toLongLong();
+        known.finish();
+        if (!run(q, QStringLiteral("COMMIT"), &failure))
+            return fail(failure);
+        return id;
+    }
     const qint64 id = q.lastInsertId().toLongLong();
     QSqlQuery answer(db);
     answer.prepare(QStringLiteral("INSERT INTO answer (attempt, position, askedindex, yourans, rightans, tminutes, "
@@ -337,17 +654,102 @@ std::optional<qint64> HistoryStore::record(const Attempt& a, QString* error)
         answer.addBindValue(value(r.tseconds));
         answer.addBindValue(value(r.tpratio));
         if (!answer.exec())
-            return fail(answer);
+            return fail(answer.lastError());
     }
-    if (!db.commit())
-        return fail(q);
+    if (!run(q, QStringLiteral("COMMIT"), &failure))
+        return fail(failure);
     return id;
+}
+
+bool HistoryStore::keep(const Attempt& a, QString* why) const
+{
+    const QString folder = spoolFolder(path_);
+    if (!QDir().mkpath(folder)) {
+        *why = QStringLiteral("the folder %1 could not be made").arg(folder);
+    } else {
+        // Written whole or not at all: a file in the spool is always a complete attempt.
+        QSaveFile file(QDir(folder).filePath(a.key + keptSuffix));
+        const QByteArray bytes = spoolBytes(a);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size() &&
+            file.commit())
+            return true;
+        *why = file.errorString();
+    }
+    unspooled_.push_back(a);
+    return false;
+}
+
+void HistoryStore::flushPending() const
+{
+    struct Waiting {
+        Attempt attempt;
+        QString file;  // empty: held in memory
+    };
+    std::vector<Waiting> waiting;
+    for (const Attempt& a : unspooled_)
+        waiting.push_back({a, QString()});
+    const QDir spool(spoolFolder(path_));
+    for (const QFileInfo& f : spool.entryInfoList({QLatin1Char('*') + keptSuffix}, QDir::Files)) {
+        QFile file(f.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        if (auto a = spooledAttempt(file.readAll()))
+            waiting.push_back({std::move(*a), f.filePath()});
+    }
+    if (waiting.empty())
+        return;
+    // In the order they finished, so that ids keep that order.
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [](const Waiting& x, const Waiting& y) { return x.attempt.finished < y.attempt.finished; });
+    for (const Waiting& w : waiting) {
+        QString error;
+        if (!insert(w.attempt, &error))
+            return;  // the history is locked or full again: they wait for the next use
+        // Recorded, then forgotten: a crash in between leaves a file whose key is already there.
+        if (w.file.isEmpty())
+            std::erase_if(unspooled_, [&w](const Attempt& a) { return a.key == w.attempt.key; });
+        else
+            QFile::remove(w.file);
+    }
+    spool.rmdir(spool.absolutePath());  // only when empty
+}
+
+std::optional<qint64> HistoryStore::record(const Attempt& attempt, QString* error)
+{
+    Attempt a = attempt;
+    if (a.key.isEmpty())
+        a.key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (refused_) {
+        *error = notice_;
+        return std::nullopt;
+    }
+    QString failed;
+    if (ensureOpen()) {
+        flushPending();
+        if (const auto id = insert(a, &failed))
+            return id;
+        failed += QLatin1Char(' ');
+    }
+    // When the history could not be opened, notice() says why; this says what became of the attempt.
+    const QString subject = failed.isEmpty() ? QStringLiteral("This attempt") : failed + QStringLiteral("It");
+    QString why;
+    if (keep(a, &why))
+        *error = subject + QStringLiteral(
+                               " is kept in %1 and will be added to your history as soon as it can be, at "
+                               "the latest when the program next starts.")
+                               .arg(spoolFolder(path_));
+    else
+        *error = subject + QStringLiteral(
+                               " could not be kept on disk either (%1); it will be added to your history "
+                               "if the history can be used again before the program ends.")
+                               .arg(why);
+    return std::nullopt;
 }
 
 std::vector<Attempt> HistoryStore::attempts(bool withAnswers, QString* error) const
 {
     std::vector<Attempt> all;
-    if (!open_)
+    if (!usable(error))
         return all;
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
@@ -359,20 +761,30 @@ std::vector<Attempt> HistoryStore::attempts(bool withAnswers, QString* error) co
     }
     while (q.next())
         readHeader(q, all.emplace_back());
-    if (withAnswers)
-        for (Attempt& a : all)
-            if (const auto full = attempt(a.id, error))
-                a = *full;
+    QString failed = q.lastError().isValid() ? q.lastError().text() : QString();
+    if (withAnswers && failed.isEmpty())
+        for (Attempt& a : all) {
+            std::optional<Attempt> full = attempt(a.id, &failed);
+            if (!full)
+                break;
+            a = std::move(*full);
+        }
+    // All or nothing: a list missing an attempt it could not read would pass for the whole history.
+    if (!failed.isEmpty()) {
+        if (error)
+            *error = failed;
+        all.clear();
+    }
     return all;
 }
 
 std::optional<Attempt> HistoryStore::attempt(qint64 id, QString* error) const
 {
-    if (!open_)
+    if (!usable(error))
         return std::nullopt;
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT %1 FROM attempt WHERE id = ?").arg(QLatin1String(attemptColumns)));
+    q.prepare(QStringLiteral("SELECT %1, key FROM attempt WHERE id = ?").arg(QLatin1String(attemptColumns)));
     q.addBindValue(id);
     if (!q.exec() || !q.next()) {
         if (error)
@@ -381,7 +793,9 @@ std::optional<Attempt> HistoryStore::attempt(qint64 id, QString* error) const
     }
     Attempt a;
     readHeader(q, a);
+    a.key = q.value(14).toString();
     QSqlQuery answers(db);
+    answers.setForwardOnly(true);
     answers.prepare(QStringLiteral("SELECT position, askedindex, yourans, rightans, tminutes, tseconds, tpratio FROM "
                                    "answer WHERE attempt = ?"));
     answers.addBindValue(id);
@@ -402,15 +816,22 @@ std::optional<Attempt> HistoryStore::attempt(qint64 id, QString* error) const
         r.tseconds = intOf(answers.value(5));
         r.tpratio = doubleOf(answers.value(6));
     }
+    if (answers.lastError().isValid()) {
+        if (error)
+            *error = answers.lastError().text();
+        return std::nullopt;
+    }
     return a;
 }
 
 int HistoryStore::count(QString* error) const
 {
+    if (!usable(error))
+        return 0;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
-    if (!open_ || !q.exec(QStringLiteral("SELECT COUNT(*) FROM attempt")) || !q.next()) {
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM attempt")) || !q.next()) {
         if (error)
-            *error = open_ ? q.lastError().text() : notice_;
+            *error = q.lastError().text();
         return 0;
     }
     return q.value(0).toInt();
@@ -420,7 +841,7 @@ std::vector<AttemptRow> HistoryStore::rows(AttemptOrder order, bool descending, 
                                            QString* error) const
 {
     std::vector<AttemptRow> found;
-    if (!open_)
+    if (!usable(error))
         return found;
     // The order is one of these fixed texts, chosen by the enum: nothing from outside reaches the
     // statement but the bound offset and limit.
@@ -457,7 +878,7 @@ std::vector<AttemptRow> HistoryStore::rows(AttemptOrder order, bool descending, 
 std::vector<int> HistoryStore::shownScores(QString* error) const
 {
     std::vector<int> scores;
-    if (!open_)
+    if (!usable(error))
         return scores;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
@@ -473,56 +894,137 @@ std::vector<int> HistoryStore::shownScores(QString* error) const
 
 bool HistoryStore::remove(qint64 id, QString* error)
 {
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    QSqlQuery q(db);
+    if (!usable(error))
+        return false;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.prepare(QStringLiteral("DELETE FROM attempt WHERE id = ?"));
     q.addBindValue(id);
-    if (!open_ || !q.exec()) {
-        *error = open_ ? q.lastError().text() : notice_;
+    if (!q.exec()) {
+        *error = causeOf(q.lastError(), options_.busyTimeoutMs);
         return false;
     }
     return true;
 }
 
-bool HistoryStore::exportCsv(QIODevice* out, QString* error) const
+namespace {
+
+// Every attempt of `db` as CSV, newest first: one query for the count and one for every attempt
+// with its answered questions, written out as they are read, a chunk at a time.
+bool writeCsv(const QSqlDatabase& db, QIODevice* out, const ExportProgress& progress, QString* error)
 {
     QByteArray data = "row,attempt,finished (UTC),test kind,test number,skill level,time allowed (%),ability,section "
                       "score,percentile,answered,right,time used (s),position,bank index,your answer,right "
                       "answer,minutes,seconds,time ratio\r\n";
-    static const char* const levels[] = {"Low", "Medium", "High"};
-    for (const Attempt& a : attempts(true, error)) {
-        const QStringList head = {QString::number(a.id),
-                                  a.finished.toString(Qt::ISODate),
-                                  QString::number(a.testkind),
-                                  QString::number(a.testnumber),
-                                  QString::fromLatin1(levels[std::clamp(a.skilllevel, 0, 2)]),
-                                  QString::number(a.timepercent),
-                                  QString::number(a.ability, 'g', QLocale::FloatingPointShortest),
-                                  QString::number(shownScore(a.testkind, a.sectscore)),
-                                  QString::number(a.percentile),
-                                  QString::number(a.answered),
-                                  QString::number(a.correct),
-                                  QString::number(a.timeused)};
-        QByteArray row = "attempt";
-        for (const QString& f : head)
-            row += ',' + csv(f);
-        data += row + ",,,,,,,\r\n";
-        for (int i = 1; i < int(a.answers.size()); ++i) {
-            const Attempt::Answer& r = a.answers[i];
-            if (!r.tminutes)
-                continue;  // answered positions only
-            QByteArray line = "answer," + csv(QString::number(a.id)) + ",,,,,,,,,,,";
-            const QString letter = r.yourans ? QString(QChar('A' + *r.yourans - 1)) : QString();
-            const QString right = r.rightans ? QString(QChar('A' + *r.rightans - 1)) : QString();
-            for (const QString& f : {QString::number(i), text(r.askedindex), letter, right, text(r.tminutes),
-                                     text(r.tseconds), text(r.tpratio)})
-                line += ',' + csv(f);
-            data += line + "\r\n";
+    const auto write = [&] {
+        if (out->write(data) != data.size()) {
+            *error = out->errorString();
+            return false;
         }
-    }
-    if (out->write(data) != data.size()) {
-        *error = out->errorString();
+        data.clear();
+        return true;
+    };
+    QSqlQuery q(db);
+    QSqlError failure;
+    // One read transaction: the count and the rows are of one moment, whatever another copy of
+    // the program records meanwhile.
+    if (!run(q, QStringLiteral("BEGIN"), &failure)) {
+        *error = failure.text();
         return false;
     }
-    return true;
+    QSqlQuery answers(db);
+    const auto end = [&](bool ok) {
+        q.finish();
+        answers.finish();
+        QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+        return ok;
+    };
+    const std::optional<int> total = readInt(q, QStringLiteral("SELECT COUNT(*) FROM attempt"), &failure);
+    if (!total) {
+        *error = failure.text();
+        return end(false);
+    }
+    if (progress && !progress(0, *total))
+        return end(false);
+    // The attempts, and every answered question of them in the same order in one query of its
+    // own: the two are read side by side, and no row repeats an attempt's fields.
+    q.setForwardOnly(true);
+    answers.setForwardOnly(true);
+    if (!run(
+            q,
+            QStringLiteral("SELECT %1 FROM attempt ORDER BY finished DESC, id DESC").arg(QLatin1String(attemptColumns)),
+            &failure) ||
+        !run(answers,
+             QStringLiteral("SELECT attempt, position, askedindex, yourans, rightans, tminutes, tseconds, tpratio FROM "
+                            "attempt JOIN answer ON answer.attempt = attempt.id WHERE tminutes IS NOT NULL ORDER BY "
+                            "finished DESC, id DESC, position"),
+             &failure)) {
+        *error = failure.text();
+        return end(false);
+    }
+    static const char* const levels[] = {"Low", "Medium", "High"};
+    int done = 0;
+    AttemptHeader a;
+    bool more = answers.next();
+    while (q.next()) {
+        if (progress && !progress(done, *total))
+            return end(false);
+        ++done;
+        readHeader(q, a);
+        data += "attempt";
+        for (const QString& f :
+             {QString::number(a.id), a.finished.toString(Qt::ISODate), QString::number(a.testkind),
+              QString::number(a.testnumber), QString::fromLatin1(levels[std::clamp(a.skilllevel, 0, 2)]),
+              QString::number(a.timepercent), QString::number(a.ability, 'g', QLocale::FloatingPointShortest),
+              QString::number(shownScore(a.testkind, a.sectscore)), QString::number(a.percentile),
+              QString::number(a.answered), QString::number(a.correct), QString::number(a.timeused)})
+            data += ',' + csv(f);
+        data += ",,,,,,,\r\n";
+        // A third of a million rows for 10,000 attempts: bytes only.
+        for (; more && answers.value(0).toLongLong() == a.id; more = answers.next())
+            data += "answer," + QByteArray::number(a.id) + ",,,,,,,,,,,," + number(answers.value(1)) + ',' +
+                    number(answers.value(2)) + ',' + letter(answers.value(3)) + ',' + letter(answers.value(4)) + ',' +
+                    number(answers.value(5)) + ',' + number(answers.value(6)) + ',' + number(answers.value(7)) + "\r\n";
+        if (!more && answers.lastError().isValid())
+            break;
+        if (data.size() >= 64 * 1024 && !write())
+            return end(false);
+    }
+    // A read that failed part of the way is a failure, never the end of the history.
+    for (const QSqlQuery* read : {&q, &answers})
+        if (read->lastError().isValid()) {
+            *error = read->lastError().text();
+            return end(false);
+        }
+    if (progress && !progress(done, *total))
+        return end(false);
+    return end(write());
+}
+
+}  // namespace
+
+bool HistoryStore::exportCsv(QIODevice* out, QString* error) const
+{
+    if (!usable(error))
+        return false;
+    return writeCsv(QSqlDatabase::database(connection_, false), out, {}, error);
+}
+
+bool HistoryStore::exportCsv(const QString& historyPath, QIODevice* out, const ExportProgress& progress, QString* error)
+{
+    // A connection of this call's own: connections belong to the thread that made them.
+    static std::atomic<int> serial{0};
+    const QString name = QStringLiteral("history-export-%1").arg(++serial);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(historyPath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+        if (db.open())
+            ok = writeCsv(db, out, progress, error);
+        else
+            *error = db.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
 }

@@ -2,24 +2,29 @@
 // The history of attempts: every section that reached its answer page, kept in a SQLite database
 // beside the saved-test file, with everything its answer page needs to be built again.
 //
-// Schema (PRAGMA user_version 1; docs/HISTORY.md tells more):
+// Schema (PRAGMA user_version 2; docs/HISTORY.md tells more):
 //   attempt(id, finished, testkind, testnumber, skilllevel, timepercent, ability, sectscore,
-//           percentile, qcount, qnum, answered, correct, timeused)
+//           percentile, qcount, qnum, answered, correct, timeused, key UNIQUE)
 //   answer(attempt, position, askedindex, yourans, rightans, tminutes, tseconds, tpratio)
 // One transaction an attempt; statements prepared with bound values only; WAL journal; a busy
-// timeout, so that two copies of the program running at once both record.
+// timeout, so that two copies of the program running at once both record. Only SQLite's own
+// verdict of damage sets a file aside; a history that is locked, full, read-only or out of reach
+// is left where it is, opened again on its next use, and the attempts it could not take wait in
+// a spool beside it (history.sqlite.pending/) until it can.
 
 #include <QDateTime>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class QIODevice;
+class QSqlError;
 struct SharedRecord;
 
-inline constexpr int historySchemaVersion = 1;
+inline constexpr int historySchemaVersion = 2;
 
 // What an attempt's line in the history says: everything but its answers.
 struct AttemptHeader {
@@ -36,10 +41,13 @@ struct AttemptHeader {
     int qnum = 0;
     int answered = 0;
     int correct = 0;
-    int timeused = 0;     // seconds: the sum of the answered questions' times
+    int timeused = 0;     // seconds the section took, the question left on screen included
 };
 
 struct Attempt : AttemptHeader {
+    // Unique to the attempt (a UUID, given when it is first recorded): an attempt that waited in
+    // the spool is added once, however often it is tried.
+    QString key;
     struct Answer {
         std::optional<int> askedindex, yourans, rightans, tminutes, tseconds;
         std::optional<double> tpratio;
@@ -64,24 +72,44 @@ Attempt attemptOf(const SharedRecord& m, const QDateTime& finished);
 // have left (the file is open to anyone with sqlite3) changes nothing and says which in `error`.
 bool restoreAttempt(SharedRecord& m, const Attempt& a, QString* error);
 
+// Called now and then while the CSV is written: how many attempts are written of how many.
+// Returning false stops the export.
+using ExportProgress = std::function<bool(int done, int total)>;
+
+struct HistoryOptions {
+    int busyTimeoutMs = 10000;  // how long to wait for a lock another copy of the program holds
+    bool readOnly = false;      // open without ever writing, as a read-only disk would (tests)
+};
+
 class HistoryStore {
 public:
-    // Opens (creating) the database at `path`. A file that is damaged (fails PRAGMA quick_check)
-    // is moved aside with its -wal and -shm files, never deleted, and a new database is started;
-    // one of a newer schema is left alone and refused. `notice` says what happened, for the
-    // student, when it was anything but a plain open.
-    HistoryStore(const QString& path);
+    // Opens (creating) the database at `path`. A file SQLite calls damaged (SQLITE_CORRUPT,
+    // SQLITE_NOTADB or a failing PRAGMA quick_check) is moved aside with its -wal and -shm files,
+    // never deleted, and a new database is started; one of a newer schema is left alone and
+    // refused. Any other failure (locked, full, read-only, out of reach) leaves the file as it is,
+    // and every later use tries to open it again. `notice` says what happened, for the student,
+    // when it was anything but a plain open.
+    explicit HistoryStore(const QString& path, HistoryOptions options = {});
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
 
-    bool isOpen() const { return open_; }
+    // Open now; a history that could not be opened is tried again here.
+    bool isOpen() const;
     QString notice() const { return notice_; }
     QString path() const { return path_; }
+    // The folder where attempts wait that could not be recorded when they finished.
+    static QString spoolFolder(const QString& historyPath);
+    // Attempts are waiting in the spool of the history at `historyPath` (checked without opening it).
+    static bool hasPending(const QString& historyPath);
 
-    // Records an attempt in one transaction; returns its id, or nothing with `error` set.
+    // Records an attempt in one transaction (first any that wait); returns its id. When the
+    // history cannot take it now, the attempt is kept in the spool (or, when not even that can be
+    // written, in memory until the program ends) to be recorded on a later use or start, and
+    // nothing is returned, with `error` saying what happened and that it was kept.
     std::optional<qint64> record(const Attempt& a, QString* error);
-    // Every attempt, newest first, with or without its answers.
+    // Every attempt, newest first, with or without its answers; empty, with `error` set, when any
+    // of it could not be read.
     std::vector<Attempt> attempts(bool withAnswers = false, QString* error = nullptr) const;
     std::optional<Attempt> attempt(qint64 id, QString* error = nullptr) const;
     // How many attempts there are, and a stretch of their lines in an order: enough for a table
@@ -94,16 +122,34 @@ public:
     bool remove(qint64 id, QString* error);
     // RFC 4180 CSV, UTF-8: a header row, one row per attempt and one per answered question.
     bool exportCsv(QIODevice* out, QString* error) const;
+    // The same, of the history at `historyPath`, read through a read-only connection of its own
+    // that is removed when done, so that it may run on any thread. All the answers in one query,
+    // written as they are read; a failed read or write returns false with `error` set, and so
+    // does a `progress` that returned false (with `error` empty).
+    static bool exportCsv(const QString& historyPath, QIODevice* out, const ExportProgress& progress, QString* error);
 
     // Where the history lives for this user: the application data folder.
     static QString defaultPath();
 
 private:
-    bool openFile(QString* why);
-    bool createOrMigrate(QString* why);
+    enum class Opened { Yes, Damaged, Unavailable, Refused };
+    bool ensureOpen() const;
+    bool usable(QString* error) const;  // ensureOpen, or false with `error` set to the notice
+    Opened openFile(QString* why) const;
+    Opened createOrMigrate(QSqlError* failure) const;
+    void setAside(const QString& why) const;
+    void closeConnection() const;
+    QString unavailable(const QString& cause) const;
+    std::optional<qint64> insert(const Attempt& a, QString* error) const;
+    void flushPending() const;
+    bool keep(const Attempt& a, QString* why) const;
 
     QString path_;
     QString connection_;
-    bool open_ = false;
-    QString notice_;
+    HistoryOptions options_;
+    // The open state is the connection's, tried again on each use: const readers may open it.
+    mutable bool open_ = false;
+    mutable bool refused_ = false;  // a newer schema: never written to
+    mutable QString notice_;
+    mutable std::vector<Attempt> unspooled_;  // could not be written even to the spool
 };

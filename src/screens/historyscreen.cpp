@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineSeries>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -278,15 +279,41 @@ void HistoryScreen::deleteSelected()
 
 void HistoryScreen::exportAll()
 {
+    if (export_)
+        return;  // one at a time; its progress dialog stands over the screen meanwhile
     Platform& platform = screens_.platform();
-    QString written, error;
-    if (!exportHistory(*screens_.history(), platform.documentsFolder(), platform.utcNow().toLocalTime(), &written,
-                       &error)) {
-        platform.msgBox(this, error, msgbox::OkInfo, QStringLiteral("Export to CSV"));
-        return;
-    }
-    platform.msgBox(this, QStringLiteral("Every attempt was written to %1.").arg(written), msgbox::OkInfo,
-                    QStringLiteral("Export to CSV"));
+    const QString caption = QStringLiteral("Export to CSV");
+    // On a thread of its own: ten thousand attempts take a second or more, and the window stays live.
+    export_ = new HistoryExport(screens_.history()->path(), platform.documentsFolder(), platform.utcNow().toLocalTime(),
+                                this);
+    auto* progress = new QProgressDialog(QStringLiteral("Writing every attempt to a CSV file..."),
+                                         QStringLiteral("Cancel"), 0, 0, this);
+    progress->setObjectName(QStringLiteral("exportProgress"));
+    progress->setWindowTitle(caption);
+    progress->setWindowModality(Qt::WindowModal);  // shown, never exec'd: nothing waits on it
+    progress->setMinimumDuration(400);             // a short export shows none
+    progress->setAutoReset(false);
+    progress->setAutoClose(false);
+    connect(export_, &HistoryExport::progressed, progress, [progress](int done, int total) {
+        progress->setMaximum(total);
+        progress->setValue(done);
+    });
+    connect(progress, &QProgressDialog::canceled, export_, &HistoryExport::cancel);
+    connect(export_, &HistoryExport::finished, this,
+            [this, progress, caption](const QString& written, const QString& error) {
+                progress->close();
+                progress->deleteLater();
+                export_->deleteLater();
+                export_ = nullptr;
+                Platform& platform = screens_.platform();
+                if (!written.isEmpty())
+                    platform.msgBox(this, QStringLiteral("Every attempt was written to %1.").arg(written),
+                                    msgbox::OkInfo, caption);
+                else if (!error.isEmpty())
+                    platform.msgBox(this, error, msgbox::OkInfo, caption);
+                // Cancelled: the student knows, and nothing was written.
+            });
+    export_->start();
 }
 
 void HistoryScreen::back()

@@ -6,6 +6,7 @@
 #include "ui/scaledscreen.h"
 
 class AttemptTableModel;
+class HistoryExport;
 class QChartView;
 class QLabel;
 class QPushButton;
@@ -55,4 +56,5 @@ private:
 
     ScreenSet& screens_;
     AttemptTableModel* model_ = nullptr;
+    HistoryExport* export_ = nullptr;  // the export running, if one is
 };

@@ -67,6 +67,9 @@ bool ScreenSet::start(const BankContent* bank)
         return false;
     }
     QTimer::singleShot(0, splash_, [this] { introduction(); });
+    // Attempts that could not be recorded in an earlier run go in now, at the latest.
+    if (HistoryStore::hasPending(historyPath))
+        history_ = std::make_unique<HistoryStore>(historyPath);
     return true;
 }
 
@@ -147,26 +150,33 @@ bool ScreenSet::takeExplanationsHint()
 
 HistoryStore* ScreenSet::history()
 {
-    if (!history_) {
+    if (!history_)
         history_ = std::make_unique<HistoryStore>(historyPath);
-        // Said once a run: a damaged history kept aside, a newer one, a folder that cannot be made.
-        if (!history_->notice().isEmpty())
-            platform_.msgBox(nullptr, history_->notice(), msgbox::OkInfo, QStringLiteral("History of attempts"));
-    }
+    // A damaged history kept aside, a locked or full one, a newer one, a folder that cannot be
+    // made: whatever the store has to say (it tries a closed history again on each use).
+    tellHistory(history_->notice());
     return history_.get();
+}
+
+void ScreenSet::tellHistory(const QString& what)
+{
+    // Each thing said once a run: a history that stays locked is not said again at every section.
+    if (what.isEmpty() || historyTold_.contains(what))
+        return;
+    historyTold_ << what;
+    platform_.msgBox(nullptr, what, msgbox::OkInfo, QStringLiteral("History of attempts"));
 }
 
 void ScreenSet::sectionEnded()
 {
     // Recorded before anything of the page shows, from a copy of the record scored as the page
-    // will score it: an attempt whose page has appeared is in the history, whatever comes next.
+    // will score it: an attempt whose page has appeared is in the history, or kept to be added
+    // to it, whatever comes next.
     SharedRecord scored = record_;
     buildAnswerPage(scored);
-    HistoryStore* store = history();
     QString error;
-    if (store->isOpen() && !store->record(attemptOf(scored, platform_.utcNow()), &error))
-        platform_.msgBox(nullptr, error + QStringLiteral(" Your results still show, and Save Test still works."),
-                         msgbox::OkInfo, QStringLiteral("History of attempts"));
+    if (!history()->record(attemptOf(scored, platform_.utcNow()), &error))
+        tellHistory(error + QStringLiteral(" Your results still show, and Save Test still works."));
     showNewAnswerPage();
 }
 

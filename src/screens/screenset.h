@@ -11,9 +11,9 @@
 #include "state/startup.h"
 #include "ui/scaledscreen.h"
 
-#include <QString>
-
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -88,6 +88,8 @@ private:
     SharedRecord freshRecord() const;
     void showTestScreen();
     void showNewAnswerPage();
+    // Tells the student something about the history, unless it was said before in this run.
+    void tellHistory(const QString& what);
 
     SharedRecord& record_;
     Platform& platform_;
@@ -104,4 +106,5 @@ private:
     bool introductionShown_ = false;
     bool attemptOpened_ = false;
     bool explanationsHintGiven_ = false;
+    QStringList historyTold_;  // what tellHistory has said
 };

@@ -14,10 +14,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QSqlError>
+
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <ctime>
 #include <functional>
+#include <latch>
 #include <map>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -105,6 +113,97 @@ void recordFour(HistoryStore& store)
     for (const Attempt& a : four)
         QVERIFY2(store.record(a, &error), qPrintable(error));
 }
+
+// A history as version 1 of the program left it: WAL, no attempt keys, one attempt finished at
+// minute 1.
+void makeVersion1(const QString& path)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("version1"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const char* statement :
+             {"PRAGMA journal_mode=WAL",
+              "CREATE TABLE attempt (id INTEGER PRIMARY KEY, finished TEXT NOT NULL, testkind INTEGER NOT NULL, "
+              "testnumber INTEGER NOT NULL, skilllevel INTEGER NOT NULL, timepercent INTEGER NOT NULL, ability REAL "
+              "NOT NULL, sectscore INTEGER NOT NULL, percentile INTEGER NOT NULL, qcount INTEGER NOT NULL, qnum "
+              "INTEGER NOT NULL, answered INTEGER NOT NULL, correct INTEGER NOT NULL, timeused INTEGER NOT NULL)",
+              "CREATE INDEX attempt_finished ON attempt(finished)",
+              "CREATE TABLE answer (attempt INTEGER NOT NULL REFERENCES attempt(id) ON DELETE CASCADE, position "
+              "INTEGER NOT NULL, askedindex INTEGER, yourans INTEGER, rightans INTEGER, tminutes INTEGER, tseconds "
+              "INTEGER, tpratio REAL, PRIMARY KEY (attempt, position))",
+              "INSERT INTO attempt VALUES (1, '2026-12-13T10:01:00Z', 3, 1, 2, 100, 31.2, 30, 50, 30, 2, 1, 1, 40)",
+              "INSERT INTO answer VALUES (1, 1, 31, 2, 2, 0, 40, 0.8)", "PRAGMA user_version = 1"})
+            QVERIFY2(q.exec(QLatin1String(statement)), qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("version1"));
+}
+
+// When each attempt of a history finished, newest first: what it holds, each attempt once.
+QList<QDateTime> finishedTimes(const HistoryStore& store)
+{
+    QList<QDateTime> times;
+    for (const Attempt& a : store.attempts())
+        times << a.finished;
+    return times;
+}
+
+QStringList setAside(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.damaged-*")}, QDir::AllEntries);
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A second program holding the history's write lock, as sqlite3 in another window would.
+struct Locker {
+    QSqlDatabase db;
+    explicit Locker(const QString& path)
+    {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (db.open())
+            QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    void release()
+    {
+        if (db.isOpen())
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+    }
+    ~Locker()
+    {
+        release();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    }
+};
+
+// Files may grow to `bytes` only, as on a disk that is full: a write past it fails (SIGXFSZ is
+// ignored) instead of ending the test.
+struct FileSizeLimit {
+    rlimit before{};
+    void (*oldHandler)(int) = SIG_DFL;
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &before);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = before;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+};
 
 QList<qint64> ids(const std::vector<AttemptRow>& rows)
 {
@@ -475,7 +574,7 @@ private Q_SLOTS:
         recordFour(store);
         const QDateTime now(QDate(2026, 12, 13), QTime(16, 5, 9));
         QString written, error;
-        QVERIFY2(exportHistory(store, dir.filePath(QStringLiteral("Documents")), now, &written, &error),
+        QVERIFY2(exportHistory(store.path(), dir.filePath(QStringLiteral("Documents")), now, {}, &written, &error),
                  qPrintable(error));
         QCOMPARE(written, dir.filePath(QStringLiteral("Documents/GRE Verbal history 2026-12-13 16-05-09.csv")));
         QFile file(written);
@@ -488,9 +587,249 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         written.clear();
-        QVERIFY(!exportHistory(store, dir.filePath(QStringLiteral("blocked/Documents")), now, &written, &error));
+        QVERIFY(
+            !exportHistory(store.path(), dir.filePath(QStringLiteral("blocked/Documents")), now, {}, &written, &error));
         QVERIFY2(error.contains(QStringLiteral("could not be created")), qPrintable(error));
         QVERIFY(written.isEmpty());
+    }
+
+    // A history that is sound but cannot be used just now (locked past the wait, a journal that
+    // cannot be opened, a full disk, a read-only connection) is never set aside: the student is
+    // told why, the file stays as it is with every attempt, the section's attempt waits beside
+    // it, and both are there as soon as the history can be used, on its next use or next start.
+    void unusableHistoryStaysInPlace_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("nextStart");  // the same store cannot use it again: the next run does
+        QTest::newRow("locked") << QStringLiteral("locked") << QStringLiteral("locked for more than 0.2 seconds")
+                                << false;
+        QTest::newRow("journal cannot be opened")
+            << QStringLiteral("unopenable") << QStringLiteral("cannot be opened") << false;
+        QTest::newRow("disk full") << QStringLiteral("full") << QStringLiteral("the disk is full") << false;
+        QTest::newRow("read-only") << QStringLiteral("readonly") << QStringLiteral("read-only") << true;
+    }
+    void unusableHistoryStaysInPlace()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, said);
+        QFETCH(bool, nextStart);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        makeVersion1(path);
+        const QByteArray before = contents(path);
+        const Attempt later = attemptOf(finishedSection(3), at(2));
+        std::optional<Locker> locker;
+        std::optional<FileSizeLimit> limit;
+        HistoryOptions options{200, false};
+        const std::map<QString, std::function<void()>> makeUnusable = {
+            {QStringLiteral("locked"), [&] { locker.emplace(path); }},
+            {QStringLiteral("unopenable"),
+             [&] { QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("history.sqlite-wal"))); }},
+            {QStringLiteral("full"), [&] { limit.emplace(2048); }},
+            {QStringLiteral("readonly"), [&] { options.readOnly = true; }},
+        };
+        const std::map<QString, std::function<void()>> makeUsable = {
+            {QStringLiteral("locked"), [&] { locker.reset(); }},
+            {QStringLiteral("unopenable"),
+             [&] { QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("history.sqlite-wal"))); }},
+            {QStringLiteral("full"), [&] { limit.reset(); }},
+            {QStringLiteral("readonly"), [] {}},
+        };
+        makeUnusable.at(cause)();
+        HistoryStore store(path, options);
+        QVERIFY(!store.isOpen());
+        QVERIFY2(store.notice().contains(said) && store.notice().contains(QStringLiteral("left as it is")),
+                 qPrintable(store.notice()));
+        QString error;
+        QVERIFY(!store.record(later, &error));
+        QVERIFY2(error.contains(QStringLiteral("will be added to your history")), qPrintable(error));
+        makeUsable.at(cause)();
+        QVERIFY(setAside(dir.path()).isEmpty());
+        QCOMPARE(contents(path), before);
+
+        std::unique_ptr<HistoryStore> next;
+        if (nextStart)
+            next = std::make_unique<HistoryStore>(path);
+        const HistoryStore& used = nextStart ? *next : store;
+        QCOMPARE(finishedTimes(used), (QList<QDateTime>{at(2), at(1)}));
+        QVERIFY2(used.notice().isEmpty(), qPrintable(used.notice()));
+        QVERIFY(!HistoryStore::hasPending(path));
+    }
+
+    // An attempt the history could not take is recorded later exactly once, even when a crash
+    // left its spool file behind after it was recorded.
+    void pendingAttemptRecordedOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        HistoryStore store(path, {200, false});
+        QString error;
+        QVERIFY2(store.record(attemptOf(finishedSection(2), at(1)), &error), qPrintable(error));
+        const Attempt waiting = attemptOf(finishedSection(7, 2, 150), at(2));
+        QByteArray spooled;
+        QString spoolFile;
+        {
+            Locker locker(path);
+            QVERIFY(!store.record(waiting, &error));
+            QVERIFY2(error.contains(QStringLiteral("locked")) && error.contains(HistoryStore::spoolFolder(path)),
+                     qPrintable(error));
+            const QFileInfoList files = QDir(HistoryStore::spoolFolder(path)).entryInfoList(QDir::Files);
+            QVERIFY(!files.isEmpty());
+            spoolFile = files.first().filePath();
+            spooled = contents(spoolFile);
+        }
+        QVERIFY2(store.record(attemptOf(finishedSection(4), at(3)), &error), qPrintable(error));
+        QVERIFY(!HistoryStore::hasPending(path));
+        // A crash between recording it and removing its file: the file is back at the next start.
+        QVERIFY(QDir().mkpath(HistoryStore::spoolFolder(path)));
+        QFile again(spoolFile);
+        QVERIFY(again.open(QIODevice::WriteOnly) && again.write(spooled) == spooled.size());
+        again.close();
+        HistoryStore next(path);
+        QCOMPARE(finishedTimes(next), (QList<QDateTime>{at(3), at(2), at(1)}));
+        QVERIFY(!HistoryStore::hasPending(path));
+        const Attempt back = *next.attempt(next.attempts()[1].id);
+        QCOMPARE(back.key, QFileInfo(spoolFile).completeBaseName());
+        sameAttempt(back, waiting);
+    }
+
+    // Two copies of the program starting at the same moment on no history both end with one
+    // sound history holding both their attempts; neither takes the other's for damage.
+    void twoCopiesCreateTheHistoryAtOnce()
+    {
+        const Attempt attempts[] = {attemptOf(finishedSection(2), at(1)), attemptOf(finishedSection(3), at(2))};
+        for (int round = 0; round < 8; ++round) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+            std::latch together(2);
+            QString said[2], failed[2];
+            const auto copy = [&](int n) {
+                together.arrive_and_wait();
+                HistoryStore store(path);
+                said[n] = store.notice();
+                if (!store.record(attempts[n], &failed[n]) && failed[n].isEmpty())
+                    failed[n] = QStringLiteral("not recorded");
+            };
+            std::thread one(copy, 0), two(copy, 1);
+            one.join();
+            two.join();
+            for (int n : {0, 1}) {
+                QVERIFY2(said[n].isEmpty(), qPrintable(said[n]));
+                QVERIFY2(failed[n].isEmpty(), qPrintable(failed[n]));
+            }
+            QVERIFY(setAside(dir.path()).isEmpty());
+            HistoryStore after(path);
+            QCOMPARE(finishedTimes(after), (QList<QDateTime>{at(2), at(1)}));
+        }
+    }
+
+    // No time is longer than the section at the time allowed, and no ratio larger than that
+    // length allows; a row edited past them (tminutes = 100000 once hung a chart) is refused.
+    void timesBoundedBySection_data()
+    {
+        QTest::addColumn<int>("timepercent");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("sound");
+        // GRE Verbal: 30 minutes; at High level the shortest allotment is 50 s, so 36 at most.
+        QTest::newRow("the whole section") << 100 << 1800 << 36.0 << true;
+        QTest::newRow("a second past it") << 100 << 1801 << 1.0 << false;
+        QTest::newRow("the whole of time and a half") << 150 << 2700 << 36.0 << true;
+        QTest::newRow("past time and a half") << 150 << 2701 << 1.0 << false;
+        QTest::newRow("the whole of double time") << 200 << 3600 << 36.0 << true;
+        QTest::newRow("past double time") << 200 << 3601 << 1.0 << false;
+        QTest::newRow("ratio past the section") << 200 << 60 << 36.1 << false;
+        QTest::newRow("edited by hand") << 100 << 100000 * 60 << 1.0 << false;
+    }
+    void timesBoundedBySection()
+    {
+        QFETCH(int, timepercent);
+        QFETCH(int, seconds);
+        QFETCH(double, ratio);
+        QFETCH(bool, sound);
+        Attempt a = attemptOf(finishedSection(3, 1, timepercent), at(1));
+        for (Attempt::Answer& r : a.answers)
+            if (r.tminutes)
+                r.tminutes = r.tseconds = 0;
+        a.answers[2].tminutes = seconds / 60;
+        a.answers[2].tseconds = seconds % 60;
+        a.answers[2].tpratio = ratio;
+        SharedRecord m;
+        startProgram(m, BuildConfig{3, 1, 0, 1}, 19200);
+        QString error;
+        QCOMPARE(restoreAttempt(m, a, &error), sound);
+        QVERIFY2(sound == error.isEmpty(), qPrintable(error));
+    }
+
+    // Exports never write over each other: one in the same second gets the next name.
+    void exportNamesAreUnique()
+    {
+        QTemporaryDir dir;
+        HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")));
+        recordFour(store);
+        const QString documents = dir.filePath(QStringLiteral("Documents"));
+        const QDateTime now(QDate(2026, 12, 13), QTime(16, 5, 9));
+        QString first, second, error;
+        QVERIFY2(exportHistory(store.path(), documents, now, {}, &first, &error), qPrintable(error));
+        const QByteArray written = contents(first);
+        QVERIFY(store.remove(4, &error));
+        QVERIFY2(exportHistory(store.path(), documents, now, {}, &second, &error), qPrintable(error));
+        QCOMPARE(second, dir.filePath(QStringLiteral("Documents/GRE Verbal history 2026-12-13 16-05-09 (2).csv")));
+        QCOMPARE(contents(first), written);
+        QVERIFY(contents(second) != written);
+    }
+
+    // An export that is cancelled, or that meets an attempt it cannot read, leaves no file: a
+    // part of the history is never presented as all of it. The failure is said.
+    void unfinishedExportLeavesNoFile_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("an attempt unreadable") << false;
+    }
+    void unfinishedExportLeavesNoFile()
+    {
+        QFETCH(bool, cancelled);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        {
+            HistoryStore store(path);
+            QString error;
+            const Attempt a = attemptOf(finishedSection(20), at(1));
+            for (int i = 0; i < 80; ++i)
+                QVERIFY2(store.record(a, &error), qPrintable(error));
+        }
+        if (!cancelled) {
+            // The page holding the oldest attempts' answers overwritten: the export reads it last,
+            // after the newer attempts' rows were written.
+            qint64 page = 0, pageSize = 0;
+            {
+                QSqlDatabase look = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pages"));
+                look.setDatabaseName(path);
+                QVERIFY(look.open());
+                QSqlQuery q(look);
+                QVERIFY(q.exec(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'answer' AND pagetype = "
+                                              "'leaf' ORDER BY path LIMIT 1")) &&
+                        q.next());
+                page = q.value(0).toLongLong();
+                QVERIFY(q.exec(QStringLiteral("PRAGMA page_size")) && q.next());
+                pageSize = q.value(0).toLongLong();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("pages"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.seek((page - 1) * pageSize));
+            file.write(QByteArray(pageSize, '\xff'));
+        }
+        const QString documents = dir.filePath(QStringLiteral("Documents"));
+        int calls = 0;
+        const ExportProgress progress = [&](int, int) { return !cancelled || ++calls < 20; };
+        QString written, error;
+        QVERIFY(!exportHistory(path, documents, at(1), progress, &written, &error));
+        QVERIFY(written.isEmpty());
+        QCOMPARE(error.isEmpty(), cancelled);
+        QVERIFY2(cancelled || error.contains(QStringLiteral("could not be exported")), qPrintable(error));
+        QCOMPARE(QDir(documents).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };
 

@@ -7,6 +7,7 @@
 #include "state/testkinds.h"
 
 #include <QChartView>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QStandardPaths>
@@ -331,7 +332,7 @@ private Q_SLOTS:
         QCOMPARE(h->scoreChart->accessibleDescription(), QStringLiteral("No attempts yet."));
     }
 
-    // Export writes the CSV into the documents folder and says where.
+    // Export writes the CSV into the documents folder, on a thread of its own, and says where.
     void exportSaysWhere()
     {
         sectionKept();
@@ -339,6 +340,7 @@ private Q_SLOTS:
         QTemporaryDir documents;
         r.platform.documents = documents.path();
         pastResults(r)->exportButton->click();
+        QTRY_VERIFY(!r.platform.boxes.empty());
         const QString prompt = r.platform.lastPrompt();
         QVERIFY2(prompt.startsWith(
                      QStringLiteral("Every attempt was written to %1/GRE Verbal history ").arg(documents.path())),
@@ -346,6 +348,25 @@ private Q_SLOTS:
         QFile csv(prompt.mid(prompt.indexOf(documents.path())).chopped(1));
         QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(csv.fileName()));
         QCOMPARE(csv.readAll().count("\r\nanswer,"), 5);
+    }
+
+    // An export that fails is said, and leaves no file behind.
+    void failedExportIsSaid()
+    {
+        sectionKept();
+        Run r(savePath());
+        QTemporaryDir documents;
+        r.platform.documents = documents.filePath(QStringLiteral("blocked/Documents"));
+        QFile blocker(documents.filePath(QStringLiteral("blocked")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        pastResults(r)->exportButton->click();
+        QTRY_VERIFY(!r.platform.boxes.empty());
+        QVERIFY2(r.platform.lastPrompt().startsWith(QStringLiteral("The history could not be exported")),
+                 qPrintable(r.platform.lastPrompt()));
+        QCOMPARE(r.platform.boxes.back().title, QStringLiteral("Export to CSV"));
+        QCOMPARE(QDir(documents.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("blocked")});
     }
 
     // A history that cannot be kept is said once, and Past Results says so without failing.
