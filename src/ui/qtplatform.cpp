@@ -5,12 +5,14 @@
 #include "widgets.h"
 
 #include "state/files.h"
+#include "state/uniquefile.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QImage>
@@ -166,9 +168,19 @@ bool QtPlatform::print(const PrintJob& job, QString* where, QString* error)
             *error = QStringLiteral("No printer is set up, and the folder %1 could not be created.").arg(folder);
             return false;
         }
+        // Named for the second it was made, and never over a file already there (two prints in
+        // one second get "... (2).pdf").
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
-        *where = QDir(folder).filePath(QStringLiteral("%1 %2.pdf").arg(job.name, stamp));
-        return writePdf(job, *where, error);
+        QString why;
+        *where = uniqueFilePath(folder, QStringLiteral("%1 %2").arg(job.name, stamp), QStringLiteral(".pdf"), &why);
+        if (where->isEmpty()) {
+            *error = QStringLiteral("No printer is set up, and no PDF could be made in %1: %2").arg(folder, why);
+            return false;
+        }
+        if (writePdf(job, *where, error))
+            return true;
+        QFile::remove(*where);  // the empty file that held the name
+        return false;
     }
     where->clear();
     QPrinter printer(defaultPrinter, QPrinter::HighResolution);

@@ -312,7 +312,7 @@ private Q_SLOTS:
     }
 
     // A full disk: the PDF is not said to be saved, and no short file is left that looks saved.
-    // Printing without a printer goes the same way.
+    // Printing without a printer goes the same way, and never over an earlier print.
     void pdfOnAFullDisk()
     {
         if (!QPrinterInfo::defaultPrinter().isNull())
@@ -328,6 +328,12 @@ private Q_SLOTS:
         PrintJob text;
         text.name = QStringLiteral("Answer page text");
         text.text = answerPageHelp(r.record, HelpVariant::Button);
+
+        // Two prints in one second: two files, neither over the other.
+        QString first, second, error;
+        QVERIFY2(platform.print(text, &first, &error) && platform.print(text, &second, &error), qPrintable(error));
+        QVERIFY(first != second && QFileInfo(first).size() > 0 && QFileInfo(second).size() > 0);
+        QVERIFY(QFile::remove(first) && QFile::remove(second));
 
         rlimit before{};
         QVERIFY(getrlimit(RLIMIT_FSIZE, &before) == 0);
