@@ -1,6 +1,7 @@
 #include "historystore.h"
 
 #include "bank/bank.h"
+#include "journal.h"
 #include "results/answerpage.h"
 #include "state/sharedrecord.h"
 #include "state/testkinds.h"
@@ -289,6 +290,15 @@ const QStringList& migrationStep(int from)
         // The attempt's key: one that waited in the spool is added once, however often it is tried.
         {QStringLiteral("ALTER TABLE attempt ADD COLUMN key TEXT"),
          QStringLiteral("CREATE UNIQUE INDEX attempt_key ON attempt(key)"), QStringLiteral("PRAGMA user_version = 2")},
+        // Sections that survive a crash: the journal of each running one, and the mark of an
+        // attempt ended after one.
+        {QStringLiteral("CREATE TABLE journal (key TEXT PRIMARY KEY, testkind INTEGER NOT NULL, testnumber INTEGER "
+                        "NOT NULL, written TEXT NOT NULL, aside INTEGER NOT NULL DEFAULT 0, skilllevel INTEGER NOT "
+                        "NULL, timepercent INTEGER NOT NULL, qnum INTEGER NOT NULL, ability REAL NOT NULL, "
+                        "bankoffset INTEGER NOT NULL, pacenum INTEGER NOT NULL, pacetenths INTEGER NOT NULL, "
+                        "hidecount INTEGER NOT NULL, elapsed REAL NOT NULL, chosen INTEGER, answers TEXT NOT NULL)"),
+         QStringLiteral("ALTER TABLE attempt ADD COLUMN interrupted INTEGER NOT NULL DEFAULT 0"),
+         QStringLiteral("PRAGMA user_version = 3")},
     };
     return steps[from];
 }
@@ -300,7 +310,7 @@ const std::pair<const char*, int AttemptHeader::*> wholeFields[] = {
     {"sectscore", &AttemptHeader::sectscore},   {"percentile", &AttemptHeader::percentile},
     {"qcount", &AttemptHeader::qcount},         {"qnum", &AttemptHeader::qnum},
     {"answered", &AttemptHeader::answered},     {"correct", &AttemptHeader::correct},
-    {"timeused", &AttemptHeader::timeused}};
+    {"timeused", &AttemptHeader::timeused},     {"interrupted", &AttemptHeader::interrupted}};
 const std::pair<const char*, std::optional<int> Attempt::Answer::*> answerFields[] = {
     {"askedindex", &Attempt::Answer::askedindex},
     {"yourans", &Attempt::Answer::yourans},
@@ -606,21 +616,32 @@ std::optional<qint64> HistoryStore::insert(const Attempt& a, QString* error) con
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return std::nullopt;
     };
+    // The section's journal goes with the recording, in its transaction: both happen, or neither.
+    const auto dropJournal = [&](QSqlError* e) {
+        QSqlQuery journal(db);
+        journal.prepare(QStringLiteral("DELETE FROM journal WHERE key = ?"));
+        journal.addBindValue(a.key);
+        if (journal.exec())
+            return true;
+        *e = journal.lastError();
+        return false;
+    };
     if (!run(q, QStringLiteral("BEGIN IMMEDIATE"), &failure))
         return fail(failure);
     // An attempt tried before (a crash after it was recorded and before its spool file went)
     // meets its own key and is not added again.
     q.prepare(
         QStringLiteral("INSERT INTO attempt (key, finished, testkind, testnumber, skilllevel, timepercent, "
-                       "ability, sectscore, percentile, qcount, qnum, answered, correct, timeused) VALUES (?, ?, "
-                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (key) DO NOTHING"));
+                       "ability, sectscore, percentile, qcount, qnum, answered, correct, timeused, interrupted) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (key) DO NOTHING"));
     const QVariant values[] = {a.key,        a.finished.toUTC().toString(Qt::ISODate),
                                a.testkind,   a.testnumber,
                                a.skilllevel, a.timepercent,
                                a.ability,    a.sectscore,
                                a.percentile, a.qcount,
                                a.qnum,       a.answered,
-                               a.correct,    a.timeused};
+                               a.correct,    a.timeused,
+                               a.interrupted};
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
@@ -633,6 +654,8 @@ std::optional<qint64> HistoryStore::insert(const Attempt& a, QString* error) con
             return fail(known.lastError());
         const qint64 id = known.value(0).toLongLong();
         known.finish();
+        if (!dropJournal(&failure))
+            return fail(failure);
         if (!run(q, QStringLiteral("COMMIT"), &failure))
             return fail(failure);
         return id;
@@ -656,6 +679,8 @@ std::optional<qint64> HistoryStore::insert(const Attempt& a, QString* error) con
         if (!answer.exec())
             return fail(answer.lastError());
     }
+    if (!dropJournal(&failure))
+        return fail(failure);
     if (!run(q, QStringLiteral("COMMIT"), &failure))
         return fail(failure);
     return id;
@@ -744,6 +769,143 @@ std::optional<qint64> HistoryStore::record(const Attempt& attempt, QString* erro
                                "if the history can be used again before the program ends.")
                                .arg(why);
     return std::nullopt;
+}
+
+namespace {
+
+// A journal's confirmed answers as one JSON array of [askedindex, yourans, answerstamp, qseconds,
+// tminutes, tseconds, tpratio] rows.
+QString answersJson(const SectionJournal& j)
+{
+    QJsonArray rows;
+    for (const SectionJournal::Answer& a : j.answers)
+        rows.append(QJsonArray{a.askedindex, a.yourans, a.answerstamp, a.qseconds, a.tminutes, a.tseconds, a.tpratio});
+    return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
+}
+
+// Nothing when the text is not such an array; the values are checked when the section is taken up.
+std::optional<std::vector<SectionJournal::Answer>> answersFrom(const QString& text)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    if (!doc.isArray())
+        return std::nullopt;
+    std::vector<SectionJournal::Answer> answers;
+    for (const QJsonValue& row : doc.array()) {
+        const QJsonArray v = row.toArray();
+        if (v.size() != 7)
+            return std::nullopt;
+        for (const QJsonValue& x : v)
+            if (!x.isDouble())
+                return std::nullopt;
+        answers.push_back({v[0].toInt(-1), v[1].toInt(-1), v[2].toInt(-1), v[3].toInt(-1), v[4].toInt(-1),
+                           v[5].toInt(-1), v[6].toDouble()});
+    }
+    return answers;
+}
+
+}  // namespace
+
+bool HistoryStore::writeJournal(const QString& key, const SectionJournal& j, QString* error)
+{
+    if (!usable(error))
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery q(db);
+    // A journal written a few seconds later does as well: it never keeps the screen waiting
+    // on another copy's lock.
+    q.exec(QStringLiteral("PRAGMA busy_timeout = 100"));
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO journal (key, testkind, testnumber, written, aside, skilllevel, "
+                             "timepercent, qnum, ability, bankoffset, pacenum, pacetenths, hidecount, elapsed, chosen, "
+                             "answers) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QVariant values[] = {key,          j.testkind,   j.testnumber, j.written.toUTC().toString(Qt::ISODateWithMs),
+                               j.skilllevel, j.timepercent, j.qnum,      j.ability,
+                               j.bankoffset, j.pacenum,    j.pacetenths, j.hidecount,
+                               j.elapsed,    value(j.chosen), answersJson(j)};
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    const bool written = q.exec();
+    if (!written && error)
+        *error = q.lastError().text();
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(options_.busyTimeoutMs));
+    return written;
+}
+
+std::vector<std::pair<QString, SectionJournal>> HistoryStore::journals(int testkind, int testnumber, QString* error)
+{
+    std::vector<std::pair<QString, SectionJournal>> found;
+    if (!usable(error))
+        return found;
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    {
+        // A section recorded whose journal a crash left behind: it is over, nothing to take up.
+        QSqlQuery done(db);
+        done.exec(QStringLiteral("DELETE FROM journal WHERE key IN (SELECT key FROM attempt WHERE key IS NOT NULL)"));
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT key, written, skilllevel, timepercent, qnum, ability, bankoffset, pacenum, "
+                             "pacetenths, hidecount, elapsed, chosen, answers FROM journal WHERE aside = 0 AND "
+                             "testkind = ? AND testnumber = ? ORDER BY written DESC"));
+    q.addBindValue(testkind);
+    q.addBindValue(testnumber);
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return found;
+    }
+    while (q.next()) {
+        SectionJournal j;
+        j.testkind = testkind;
+        j.testnumber = testnumber;
+        j.written = QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs);
+        j.written.setTimeSpec(Qt::UTC);
+        j.skilllevel = q.value(2).toInt();
+        j.timepercent = q.value(3).toInt();
+        j.qnum = q.value(4).toInt();
+        j.ability = q.value(5).toDouble();
+        j.bankoffset = q.value(6).toInt();
+        j.pacenum = q.value(7).toInt();
+        j.pacetenths = q.value(8).toInt();
+        j.hidecount = q.value(9).toInt();
+        j.elapsed = q.value(10).toDouble();
+        j.chosen = intOf(q.value(11));
+        if (const auto answers = answersFrom(q.value(12).toString()))
+            j.answers = *answers;
+        else
+            j.qnum = -1;  // unreadable: refused when it is taken up, and set aside
+        found.emplace_back(q.value(0).toString(), std::move(j));
+    }
+    return found;
+}
+
+bool HistoryStore::removeJournal(const QString& key, QString* error)
+{
+    if (!usable(error))
+        return false;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("DELETE FROM journal WHERE key = ?"));
+    q.addBindValue(key);
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool HistoryStore::setJournalAside(const QString& key, QString* error)
+{
+    if (!usable(error))
+        return false;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("UPDATE journal SET aside = 1 WHERE key = ?"));
+    q.addBindValue(key);
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    return true;
 }
 
 std::vector<Attempt> HistoryStore::attempts(bool withAnswers, QString* error) const

@@ -6,6 +6,8 @@
 //   attempt(id, finished, testkind, testnumber, skilllevel, timepercent, ability, sectscore,
 //           percentile, qcount, qnum, answered, correct, timeused, key UNIQUE)
 //   answer(attempt, position, askedindex, yourans, rightans, tminutes, tseconds, tpratio)
+//   journal(key, testkind, testnumber, written, aside, ...): the sections running, or cut off
+//   (version 3, with attempt.interrupted)
 // One transaction an attempt; statements prepared with bound values only; WAL journal; a busy
 // timeout, so that two copies of the program running at once both record. Only SQLite's own
 // verdict of damage sets a file aside; a history that is locked, full, read-only or out of reach
@@ -21,10 +23,11 @@
 #include <vector>
 
 class QIODevice;
+struct SectionJournal;
 class QSqlError;
 struct SharedRecord;
 
-inline constexpr int historySchemaVersion = 2;
+inline constexpr int historySchemaVersion = 3;
 
 // What an attempt's line in the history says: everything but its answers.
 struct AttemptHeader {
@@ -42,6 +45,7 @@ struct AttemptHeader {
     int answered = 0;
     int correct = 0;
     int timeused = 0;     // seconds the section took, the question left on screen included
+    int interrupted = 0;  // 1: ended after a crash, when the student chose not to take it up again
 };
 
 struct Attempt : AttemptHeader {
@@ -120,6 +124,19 @@ public:
     // The score the answer page showed of every attempt, oldest first.
     std::vector<int> shownScores(QString* error = nullptr) const;
     bool remove(qint64 id, QString* error);
+
+    // The journal of a running section, under its key (the key its attempt is recorded with):
+    // written over at every call, in one small transaction that waits a moment at most for a lock
+    // another copy holds. Recording the attempt with that key removes the journal in the same
+    // transaction, so that a crash between the two can neither lose the attempt nor record it
+    // twice.
+    bool writeJournal(const QString& key, const SectionJournal& j, QString* error);
+    // The journals of a test not set aside, newest first. A journal whose attempt was recorded
+    // after all is removed here.
+    std::vector<std::pair<QString, SectionJournal>> journals(int testkind, int testnumber, QString* error);
+    bool removeJournal(const QString& key, QString* error);
+    // Keeps a journal that cannot be taken up again out of the way, without deleting it.
+    bool setJournalAside(const QString& key, QString* error);
     // RFC 4180 CSV, UTF-8: a header row, one row per attempt and one per answered question.
     bool exportCsv(QIODevice* out, QString* error) const;
     // The same, of the history at `historyPath`, read through a read-only connection of its own

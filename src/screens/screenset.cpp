@@ -2,6 +2,7 @@
 
 #include "answerpagescreen.h"
 #include "history/historystore.h"
+#include "history/journal.h"
 #include "historyscreen.h"
 #include "introductionscreen.h"
 #include "printscreen.h"
@@ -16,9 +17,13 @@
 #include "ui/twips.h"
 #include "ui/widgets.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLockFile>
 #include <QScreen>
 #include <QTimer>
+#include <QUuid>
 
 #include <utility>
 
@@ -99,6 +104,9 @@ void ScreenSet::endSplash()
     splash_ = nullptr;
     s->hide();
     showIntroduction();
+    // Only a history that exists can hold a section cut off by a crash.
+    if (QFileInfo::exists(historyPath))
+        offerInterruptedSection();
     endingSplash_ = s;
     s->deleteLater();
 }
@@ -125,7 +133,100 @@ void ScreenSet::startSection()
     record_ = freshRecord();
     attemptOpened_ = false;
     record_.running = 1;
+    endJournal();
+    sectionKey_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    sectionLock_ = lockSection(sectionKey_);
+    sectionInterrupted_ = false;
     showTestScreen();
+}
+
+std::unique_ptr<QLockFile> ScreenSet::lockSection(const QString& key) const
+{
+    const QFileInfo history(historyPath);
+    QDir().mkpath(history.absolutePath());
+    auto lock = std::make_unique<QLockFile>(
+        history.absoluteDir().filePath(QStringLiteral("section-%1.lock").arg(key)));
+    // Stale only when its program is gone: a section may run an hour and more.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
+
+void ScreenSet::journalSection()
+{
+    if (sectionKey_.isEmpty())
+        return;
+    // Opened without a word: anything to say about the history is said when the section ends,
+    // not in the middle of it.
+    if (!history_)
+        history_ = std::make_unique<HistoryStore>(historyPath);
+    QString error;
+    history_->writeJournal(sectionKey_, journalOf(record_, platform_.now(), platform_.utcNow()), &error);
+}
+
+void ScreenSet::sectionAbandoned()
+{
+    if (!sectionKey_.isEmpty() && history_) {
+        QString error;
+        history_->removeJournal(sectionKey_, &error);
+    }
+    endJournal();
+}
+
+void ScreenSet::endJournal()
+{
+    sectionKey_.clear();
+    sectionLock_.reset();  // unlocks and removes the lock file
+}
+
+void ScreenSet::offerInterruptedSection()
+{
+    QString error;
+    for (auto& [key, journal] : history()->journals(config_.testkind, config_.testnumber, &error)) {
+        std::unique_ptr<QLockFile> lock = lockSection(key);
+        if (!lock)
+            continue;  // another copy of the program is running it
+        SharedRecord section = freshRecord();
+        if (!resumeSection(section, journal, platform_.now(), &error)) {
+            history()->setJournalAside(key, nullptr);
+            platform_.msgBox(introduction_.get(),
+                             error + QStringLiteral(" It was set aside in your history, and the program starts as "
+                                                    "usual."),
+                             msgbox::OkInfo, QStringLiteral("Interrupted section"));
+            continue;
+        }
+        const int left = secondsLeft(journal);
+        const bool resume =
+            platform_.msgBox(introduction_.get(),
+                             QStringLiteral("A section was interrupted at question %1 with %2 minutes %3 seconds "
+                                            "left. Resume it?")
+                                 .arg(journal.qnum)
+                                 .arg(left / 60)
+                                 .arg(left % 60),
+                             msgbox::YesNoQuestion, QStringLiteral("Interrupted section")) == msgbox::Yes;
+        record_ = std::move(section);
+        attemptOpened_ = false;
+        sectionKey_ = key;
+        sectionLock_ = std::move(lock);
+        introduction()->hide();
+        if (resume) {
+            // As it was, and paused: a student who has just come back is not charged for it.
+            const int hidden = record_.hidecount;
+            record_.hidecount = 0;
+            sectionInterrupted_ = false;
+            showTestScreen();
+            if (hidden)
+                testScreen_->hideTimeButton->click();
+            testScreen_->pauseButton->click();
+        } else {
+            // Ended where it stood, as End Section would have: scored on its confirmed answers.
+            record_.running = 0;
+            sectionInterrupted_ = true;
+            sectionEnded();
+        }
+        return;  // one a start; any other waits for the next
+    }
 }
 
 void ScreenSet::showTestScreen()
@@ -134,6 +235,8 @@ void ScreenSet::showTestScreen()
     testScreen_.reset();
     widgets::showMaximised(built(testScreen_));
     testScreen_->tick();  // the first question shows at once
+    journalSection();
+    testScreen_->journalTimer.start();
 }
 
 void ScreenSet::showNewAnswerPage()
@@ -174,9 +277,18 @@ void ScreenSet::sectionEnded()
     // to it, whatever comes next.
     SharedRecord scored = record_;
     buildAnswerPage(scored);
+    Attempt attempt = attemptOf(scored, platform_.utcNow());
+    attempt.key = sectionKey_;  // its journal goes in the same transaction
+    attempt.interrupted = sectionInterrupted_ ? 1 : 0;
     QString error;
-    if (!history()->record(attemptOf(scored, platform_.utcNow()), &error))
+    if (!history()->record(attempt, &error)) {
         tellHistory(error + QStringLiteral(" Your results still show, and Save Test still works."));
+        // Kept to be recorded later: the journal would only offer a section that is over.
+        if (!sectionKey_.isEmpty())
+            history()->removeJournal(sectionKey_, nullptr);
+    }
+    endJournal();
+    sectionInterrupted_ = false;
     showNewAnswerPage();
 }
 

@@ -25,6 +25,7 @@ class AnswerPageScreen;
 class PrintScreen;
 class SplashScreen;
 class HistoryScreen;
+class QLockFile;
 
 class ScreenSet {
 public:
@@ -44,6 +45,14 @@ public:
     // A section is over (time, End Section or its last answer): it goes into the history of
     // attempts first, then its answer page shows.
     void sectionEnded();
+    // The running section's journal, written into the history (after every confirmed answer,
+    // on Pause and Help, and every few seconds while it runs), so that a crash loses little.
+    void journalSection();
+    // Quit during a section: the student left it, so there is nothing to take up again.
+    void sectionAbandoned();
+    // After the splash: a section of this test cut off by a crash (and not running in another
+    // copy of the program) is offered to be taken up again, or ended and scored.
+    void offerInterruptedSection();
     void showPrintScreen();
     void reviewPriorTest();
     // Past Results: the history of attempts. The caller hides its own screen first.
@@ -88,6 +97,9 @@ private:
     SharedRecord freshRecord() const;
     void showTestScreen();
     void showNewAnswerPage();
+    // A lock of the section with this key; held, or nothing when another copy holds it.
+    std::unique_ptr<QLockFile> lockSection(const QString& key) const;
+    void endJournal();  // the section's journal and lock go
     // Tells the student something about the history, unless it was said before in this run.
     void tellHistory(const QString& what);
 
@@ -106,5 +118,10 @@ private:
     bool introductionShown_ = false;
     bool attemptOpened_ = false;
     bool explanationsHintGiven_ = false;
+    // The running section: the key its journal and its attempt share, and the lock that tells
+    // other copies of the program it is not theirs to take up.
+    QString sectionKey_;
+    std::unique_ptr<QLockFile> sectionLock_;
+    bool sectionInterrupted_ = false;  // taken from a journal and ended there
     QStringList historyTold_;  // what tellHistory has said
 };

@@ -198,6 +198,12 @@ TestScreen::TestScreen(ScreenSet& screens) : ScaledScreen(9480, 6765), screens_(
     tickTimer.setSingleShot(true);
     tickTimer.setTimerType(Qt::PreciseTimer);
     connect(&tickTimer, &QTimer::timeout, this, &TestScreen::tick);
+    // At most ten seconds of a running section are lost to a crash or a power cut.
+    journalTimer.setInterval(journalIntervalMs);
+    connect(&journalTimer, &QTimer::timeout, this, [this] {
+        if (!ended_ && screens_.record().running == 1 && !screens_.platform().modalOpen())
+            screens_.journalSection();
+    });
 
     applyLayout(layout_);
 }
@@ -331,6 +337,7 @@ void TestScreen::endSection()
 {
     ended_ = true;
     tickTimer.stop();
+    journalTimer.stop();
     hide();
     screens_.sectionEnded();
 }
@@ -380,6 +387,7 @@ void TestScreen::nextQuestionClicked()
             widgets::setFace(nextQuestionButton, widgets::lightYellow);
             return;
         case NextOutcome::Confirmed:
+            screens_.journalSection();  // every confirmed answer survives a crash
             clearCircles();
             resetNextButton();
             tick();  // the next question shows at once
@@ -398,6 +406,7 @@ void TestScreen::pauseClicked()
     SharedRecord& m = screens_.record();
     Platform& platform = screens_.platform();
     holdClock(m, ClockHold::Pause, platform.now());
+    screens_.journalSection();  // a student who walks away may not come back to this run
     widgets::setFace(pauseButton, widgets::lightYellow);
     ask(QStringLiteral("Test is now paused, press OK to continue. (NOTE: this feature is not available test day.)"),
         msgbox::OkInfo, QStringLiteral("Pause"));
@@ -429,6 +438,7 @@ void TestScreen::helpClicked()
     if (!clockHeldBy(m, ClockHold::Help)) {
         widgets::setFace(helpButton, widgets::lightYellow);
         holdClock(m, ClockHold::Help, platform.now());
+        screens_.journalSection();
         helpBox->show();
         helpBox->raise();
         m.parabreak = crlf2;
@@ -469,6 +479,8 @@ void TestScreen::quitClicked()
         ask(farewellText(m.testkind), msgbox::OkInfo, QStringLiteral("Online Prep Course"));
     ended_ = true;
     tickTimer.stop();
+    journalTimer.stop();
+    screens_.sectionAbandoned();  // the student chose to leave it: nothing to take up again
     screens_.platform().endProgram();
 }
 

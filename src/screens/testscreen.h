@@ -58,6 +58,8 @@ public:
     QPushButton* endSectionButton;  // End Section
     QPushButton* helpButton;
     QTimer tickTimer;
+    QTimer journalTimer;  // writes the section's journal while it runs
+    static constexpr int journalIntervalMs = 9000;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

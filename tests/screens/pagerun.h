@@ -22,11 +22,15 @@ struct Run {
     FakePlatform platform;
     SharedRecord record;
     ScreenSet screens;
-    explicit Run(const QString& savePath, double screenTwips = 19200) : screens(record, platform, {3, 1, 0, 1})
+    // The history beside the saved test unless another is named.
+    explicit Run(const QString& savePath, double screenTwips = 19200, const QString& historyPath = {})
+        : screens(record, platform, {3, 1, 0, 1})
     {
         platform.screenWidth = screenTwips;
         screens.savePath = savePath;
-        screens.historyPath = QFileInfo(savePath).absoluteDir().filePath(QStringLiteral("history.sqlite"));
+        screens.historyPath = historyPath.isEmpty()
+                                  ? QFileInfo(savePath).absoluteDir().filePath(QStringLiteral("history.sqlite"))
+                                  : historyPath;
         screens.start();
         screens.endSplash();
     }

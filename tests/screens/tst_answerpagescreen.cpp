@@ -446,8 +446,7 @@ private Q_SLOTS:
         QFile file(blocked.filePath(QStringLiteral("data")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        Run unkept(savePath());
-        unkept.screens.historyPath = blocked.filePath(QStringLiteral("data/history.sqlite"));
+        Run unkept(savePath(), 19200, blocked.filePath(QStringLiteral("data/history.sqlite")));
         sitSection(unkept);
         QVERIFY(unkept.page()->isVisible());
         QVERIFY(unkept.platform.box(QStringLiteral("The history of your attempts cannot be kept: the folder %1 could "

@@ -175,8 +175,10 @@ private Q_SLOTS:
         {
             Run fresh(savePath());
             fresh.screens.introduction()->startButton->click();
-            const TestScreen* f = fresh.screens.testScreen();
+            TestScreen* f = fresh.screens.testScreen();
             firstQuestion = {f->questionNumberLabel->text(), f->timeLeftLabel->text(), widgets::text(f->questionBox)};
+            fresh.platform.answers = {msgbox::Yes};
+            f->quitButton->click();  // left, not cut off: nothing to take up in the next run
         }
 
         Run r(savePath());

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -28,6 +29,7 @@ namespace {
 
 // A run of the program past the splash, with "Press to Start" pressed at clock reading 1000.
 struct Section {
+    QTemporaryDir data;  // a history of its own: a section left running is no other test's to take up
     FakePlatform platform;
     SharedRecord record;
     ScreenSet screens;
@@ -36,6 +38,7 @@ struct Section {
     explicit Section(double screenTwips = 19200, int test = 1) : screens(record, platform, {3, test, 0, 1})
     {
         platform.screenWidth = screenTwips;
+        screens.historyPath = data.filePath(QStringLiteral("history.sqlite"));
         screens.start();
         screens.endSplash();
         screens.introduction()->startButton->click();
