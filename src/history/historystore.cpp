@@ -42,7 +42,7 @@ std::optional<double> doubleOf(const QVariant& v)
 
 const char attemptColumns[] =
     "id, finished, testkind, testnumber, skilllevel, timepercent, ability, sectscore, percentile, qcount, qnum, "
-    "answered, correct, timeused";
+    "answered, correct, timeused, interrupted";
 
 // The header from the first columns of a query that selects attemptColumns.
 void readHeader(const QSqlQuery& q, AttemptHeader& a)
@@ -62,6 +62,7 @@ void readHeader(const QSqlQuery& q, AttemptHeader& a)
     a.answered = q.value(11).toInt();
     a.correct = q.value(12).toInt();
     a.timeused = q.value(13).toInt();
+    a.interrupted = q.value(14).toInt();
 }
 
 // A CSV field (RFC 4180): quoted when it holds a comma, a quote or a line break.
@@ -955,7 +956,7 @@ std::optional<Attempt> HistoryStore::attempt(qint64 id, QString* error) const
     }
     Attempt a;
     readHeader(q, a);
-    a.key = q.value(14).toString();
+    a.key = q.value(15).toString();
     QSqlQuery answers(db);
     answers.setForwardOnly(true);
     answers.prepare(QStringLiteral("SELECT position, askedindex, yourans, rightans, tminutes, tseconds, tpratio FROM "
@@ -1032,7 +1033,7 @@ std::vector<AttemptRow> HistoryStore::rows(AttemptOrder order, bool descending, 
     while (q.next()) {
         AttemptRow& row = found.emplace_back();
         readHeader(q, row);
-        row.meanRatio = doubleOf(q.value(14));
+        row.meanRatio = doubleOf(q.value(15));
     }
     return found;
 }

@@ -205,6 +205,9 @@ void ScreenSet::offerInterruptedSection()
                                  .arg(left / 60)
                                  .arg(left % 60),
                              msgbox::YesNoQuestion, QStringLiteral("Interrupted section")) == msgbox::Yes;
+        // The clock goes on from the moment of the answer, not of the question.
+        section = freshRecord();
+        resumeSection(section, journal, platform_.now(), &error);
         record_ = std::move(section);
         attemptOpened_ = false;
         sectionKey_ = key;

@@ -1,6 +1,7 @@
 #include "bank/bank.h"
 #include "history/attempttable.h"
 #include "history/historystore.h"
+#include "history/journal.h"
 #include "results/answerpage.h"
 #include "state/sharedrecord.h"
 #include "state/startup.h"
@@ -218,6 +219,97 @@ QList<qint64> ids(const std::vector<AttemptRow>& rows)
 class TestHistoryStore : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The journal of a running section: written over at every call, read back as written,
+    // removed with the attempt recorded under its key in one transaction (so neither a lost nor a
+    // double attempt can follow a crash), set aside, and an unreadable row refused, not dropped.
+    void journalOfARunningSection()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        HistoryStore store(path);
+        SectionJournal j;
+        j.skilllevel = 2;
+        j.timepercent = 150;
+        j.qnum = 3;
+        j.ability = 32.4;
+        j.bankoffset = 30;
+        j.pacenum = 3;
+        j.hidecount = 1;
+        j.elapsed = 95.25;
+        j.chosen = 4;
+        j.answers = {{31, 2, 40, 40, 0, 40, 0.8}, {62, 5, 95, 55, 0, 55, 1.1}};
+        j.written = at(1);
+        QString error;
+        QVERIFY2(store.writeJournal(QStringLiteral("k1"), j, &error), qPrintable(error));
+        j.qnum = 4;
+        j.written = at(2);
+        QVERIFY(store.writeJournal(QStringLiteral("k1"), j, &error));  // written over
+        SectionJournal other = j;
+        other.written = at(0);
+        QVERIFY(store.writeJournal(QStringLiteral("k0"), other, &error));
+        SectionJournal otherTest = j;
+        otherTest.testnumber = 2;
+        QVERIFY(store.writeJournal(QStringLiteral("k2"), otherTest, &error));
+
+        auto found = store.journals(3, 1, &error);
+        QCOMPARE(found.size(), std::size_t(2));
+        QCOMPARE(found[0].first, QStringLiteral("k1"));  // newest first
+        const SectionJournal& back = found[0].second;
+        QCOMPARE(back.qnum, 4);
+        QCOMPARE(back.skilllevel, 2);
+        QCOMPARE(back.timepercent, 150);
+        QCOMPARE(back.ability, 32.4);
+        QCOMPARE(back.bankoffset, 30);
+        QCOMPARE(back.pacenum, 3);
+        QCOMPARE(back.hidecount, 1);
+        QCOMPARE(back.elapsed, 95.25);
+        QCOMPARE(back.chosen, std::optional<int>(4));
+        QCOMPARE(back.written, at(2));
+        QCOMPARE(back.answers.size(), std::size_t(2));
+        QCOMPARE(back.answers[1].askedindex, 62);
+        QCOMPARE(back.answers[1].answerstamp, 95);
+        QCOMPARE(back.answers[1].tpratio, 1.1);
+
+        // Recorded under its key: the journal goes in the same transaction.
+        Attempt a = attemptOf(finishedSection(2), at(3));
+        a.key = QStringLiteral("k1");
+        a.interrupted = 1;
+        QVERIFY(store.record(a, &error));
+        found = store.journals(3, 1, &error);
+        QCOMPARE(found.size(), std::size_t(1));
+        QCOMPARE(found[0].first, QStringLiteral("k0"));
+        // A journal left behind by a crash after its attempt was recorded is over: dropped on reading.
+        QVERIFY(store.writeJournal(QStringLiteral("k1"), j, &error));
+        QCOMPARE(store.journals(3, 1, &error).size(), std::size_t(1));
+
+        QVERIFY(store.setJournalAside(QStringLiteral("k0"), &error));
+        QVERIFY(store.journals(3, 1, &error).empty());
+        QVERIFY(store.removeJournal(QStringLiteral("k2"), &error));
+        QVERIFY(store.journals(3, 2, &error).empty());
+
+        // A row edited by hand into something that is not a list of answers is read as unsound
+        // (refused when taken up, then set aside), not left out.
+        QVERIFY(store.writeJournal(QStringLiteral("k3"), j, &error));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("UPDATE journal SET answers = '[[1,2]]' WHERE key = 'k3'")));
+            QVERIFY(q.exec(QStringLiteral("SELECT interrupted FROM attempt WHERE key = 'k1'")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+        found = store.journals(3, 1, &error);
+        QCOMPARE(found.size(), std::size_t(1));
+        QCOMPARE(found[0].first, QStringLiteral("k3"));
+        SharedRecord m;
+        startProgram(m, BuildConfig{3, 1, 0, 1}, 19200);
+        QVERIFY(!resumeSection(m, found[0].second, 10, &error));
+    }
+
     // Every field goes in and comes back, and the page built from what comes back is the page
     // the section showed.
     void everyFieldRecordedAndReadBack()
