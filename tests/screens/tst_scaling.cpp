@@ -134,8 +134,8 @@ private Q_SLOTS:
         }
     }
 
-    // Fitted, each screen fills its window's height or width, whichever binds, without scroll
-    // bars, and no caption is cut off.
+    // Fitted, each screen fills its window's height or width, whichever binds, in the window's
+    // middle, without scroll bars, and no caption is cut off.
     void fitFillsTheWindow_data()
     {
         QTest::addColumn<QSize>("window");
@@ -159,6 +159,11 @@ private Q_SLOTS:
             QCOMPARE(screen->factor(), fitFactor(designed, QSizeF(window)));
             const QSize drawn = widgets::scaledRect(QRect(QPoint(), designed.toSize()), screen->factor()).size();
             QVERIFY2(qAbs(drawn.width() - window.width()) <= 1 || qAbs(drawn.height() - window.height()) <= 1,
+                     qPrintable(screen->objectName()));
+            // In the middle of the window: the room the binding side leaves is shared by both sides.
+            const QPoint origin = screen->canvas()->mapTo(screen, QPoint());
+            QVERIFY2(qAbs(origin.x() - (window.width() - drawn.width()) / 2) <= 1 &&
+                         qAbs(origin.y() - (window.height() - drawn.height()) / 2) <= 1,
                      qPrintable(screen->objectName()));
             QVERIFY(!screen->scrollArea()->horizontalScrollBar()->isVisible());
             QVERIFY(!screen->scrollArea()->verticalScrollBar()->isVisible());
