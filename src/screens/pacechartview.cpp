@@ -2,14 +2,14 @@
 
 #include "ui/widgets.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QStackedBarSeries>
-#include <QValueAxis>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -21,24 +21,51 @@ const QColor green = widgets::color(0x0000A000);
 const QColor red = widgets::color(0x000000D0);
 const QColor blue = widgets::color(0x00C00000);
 
-// A time axis labelled in minutes and seconds, at a step that keeps some six labels.
-QCategoryAxis* timeAxis(double top, const QString& title)
+// Labels an axis with the ticks that fit it (see fittedAxis); it goes with its axis.
+class TickFitter : public QObject {
+public:
+    TickFitter(QCategoryAxis* axis, const AxisSpan& span) : QObject(axis), axis_(axis), span_(span) {}
+    void fit(const QRectF& plot);
+
+private:
+    QCategoryAxis* axis_;
+    AxisSpan span_;
+};
+
+void TickFitter::fit(const QRectF& plot)
 {
-    auto* axis = new QCategoryAxis;
-    axis->setTitleText(title);
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    static const int steps[] = {10, 15, 30, 60, 120, 300, 600, 900};
-    int step = steps[0];
-    for (int s : steps)
-        if (top / s <= 7) {
-            step = s;
-            break;
-        }
-    const double end = std::ceil(std::max(top, 1.0) / step) * step;
-    axis->setRange(0, end);
-    for (int v = 0; v <= end; v += step)
-        axis->append(minutesAndSeconds(v), v);
-    return axis;
+    const bool across = axis_->orientation() == Qt::Horizontal;
+    // Before the chart is laid out, a few ticks; the layout that follows fits them.
+    const double length = plot.isEmpty() ? 0 : across ? plot.width() : plot.height();
+    // Measured as Qt Charts measures a label: a text item with a margin of half a pixel, each
+    // label given its part of the axis less 4 pixels on either side.
+    QTextDocument label;
+    label.setDocumentMargin(0.5);
+    label.setDefaultFont(axis_->labelsFont());
+    const auto extent = [&](const QString& text) {
+        label.setPlainText(text);
+        return across ? label.size().width() : label.size().height();
+    };
+    const AxisTicks t = length > 0 ? fittingTicks(span_.low, span_.high, span_.unit, span_.widen, LabelRoom{length, 1, 8}, extent)
+                                   : axisTicks(span_.low, span_.high, 4, span_.unit, span_.widen);
+    // The title goes along the axis (a vertical one's turned): where it cannot be whole, the
+    // chart's own title says what the axis shows.
+    QTextDocument title;
+    title.setDocumentMargin(0.5);
+    title.setDefaultFont(axis_->titleFont());
+    title.setPlainText(axis_->titleText());
+    const bool titleFits = length <= 0 || title.size().width() <= length;
+    if (axis_->isTitleVisible() != titleFits)
+        axis_->setTitleVisible(titleFits);
+    const QStringList labels(t.labels.begin(), t.labels.end());
+    if (labels == axis_->categoriesLabels())
+        return;
+    for (const QString& old : axis_->categoriesLabels())
+        axis_->remove(old);
+    axis_->setRange(t.from - span_.pad - span_.shift, t.to + span_.pad - span_.shift);
+    axis_->setStartValue(axis_->min());
+    for (std::size_t i = 0; i < t.values.size(); ++i)
+        axis_->append(t.labels[i], t.values[i] - span_.shift);
 }
 
 QChartView* chartView(QWidget* parent, const QString& title)
@@ -47,7 +74,6 @@ QChartView* chartView(QWidget* parent, const QString& title)
     chart->setTitle(title);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setMargins(QMargins(2, 2, 2, 2));
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setFocusPolicy(Qt::TabFocus);  // a screen reader user can reach it and hear its description
@@ -92,11 +118,9 @@ void PaceChartView::setSeries(const PaceSeries& s)
     auto* allotted = new QLineSeries;
     allotted->setName(QStringLiteral("Allotted time"));
     allotted->setPen(QPen(blue, 2));
-    QStringList categories;
     double top = 0;
     for (std::size_t i = 0; i < s.points.size(); ++i) {
         const PacePoint& p = s.points[i];
-        categories << QString::number(p.position);
         *right << (p.right ? p.seconds : 0);
         *wrong << (p.right ? 0 : p.seconds);
         allotted->append(static_cast<double>(i), p.allotted);
@@ -107,11 +131,13 @@ void PaceChartView::setSeries(const PaceSeries& s)
     bars->append(wrong);
     chart->addSeries(bars);
     chart->addSeries(allotted);
-    auto* questions = new QBarCategoryAxis;
-    questions->setTitleText(QStringLiteral("Question"));
-    questions->append(categories);
+    // The bars stand at 0, 1, 2 ...: question n's at n - 1, labelled at the steps that fit.
+    const double answered = static_cast<double>(s.points.size());
+    QCategoryAxis* questions =
+        fittedAxis(chart, QStringLiteral("Question"), AxisSpan{1, std::max(answered, 1.0), AxisUnit::Count, false, 0.5, 1});
+    questions->setGridLineVisible(false);  // a line through every labelled bar would hide it
     chart->addAxis(questions, Qt::AlignBottom);
-    QCategoryAxis* time = timeAxis(top, QStringLiteral("Time (m:ss)"));
+    QCategoryAxis* time = fittedAxis(chart, QStringLiteral("Time (m:ss)"), AxisSpan{0, std::max(top, 1.0), AxisUnit::Seconds, true});
     chart->addAxis(time, Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {
         series->attachAxis(questions);
@@ -143,16 +169,12 @@ void PaceChartView::setSeries(const PaceSeries& s)
     chart->addSeries(pace);
     chart->addSeries(yours);
     chart->addSeries(limit);
-    auto* positions = new QValueAxis;
-    positions->setTitleText(QStringLiteral("Question"));
-    positions->setRange(0, last);
-    positions->setLabelFormat(QStringLiteral("%d"));
-    positions->setTickCount(static_cast<int>(last) / 5 + 1);
+    QCategoryAxis* positions = fittedAxis(chart, QStringLiteral("Question"), AxisSpan{0, last});
     chart->addAxis(positions, Qt::AlignBottom);
     double highest = s.sectionSeconds;
     for (const PacePoint& p : s.points)
         highest = std::max(highest, p.elapsed);
-    QCategoryAxis* elapsed = timeAxis(highest, QStringLiteral("Elapsed (m:ss)"));
+    QCategoryAxis* elapsed = fittedAxis(chart, QStringLiteral("Elapsed (m:ss)"), AxisSpan{0, highest, AxisUnit::Seconds, true});
     chart->addAxis(elapsed, Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {
         series->attachAxis(positions);
@@ -169,6 +191,17 @@ void PaceChartView::setFactor(double f)
     applyFonts();
 }
 
+QCategoryAxis* fittedAxis(QChart* chart, const QString& title, const AxisSpan& span)
+{
+    auto* axis = new QCategoryAxis;
+    axis->setTitleText(title);
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    auto* fitter = new TickFitter(axis, span);
+    QObject::connect(chart, &QChart::plotAreaChanged, fitter, &TickFitter::fit);
+    fitter->fit(QRectF());
+    return axis;
+}
+
 void clearChart(QChart* chart)
 {
     chart->removeAllSeries();
@@ -178,21 +211,30 @@ void clearChart(QChart* chart)
     }
 }
 
-void scaleChartFonts(QChart* chart, double f)
+void scaleChart(QChart* chart, double f)
 {
     const QFont text = widgets::scaledFont(widgets::font(QStringLiteral("Arial"), 8.25), f);
     QFont title = text;
     title.setBold(true);
     chart->setTitleFont(title);
     chart->legend()->setFont(text);
+    // Qt's own margins and rounded background are a fixed 9 pixels and more at every size: at
+    // small factors they would leave the plot and its labels no room.
+    const int margin = static_cast<int>(std::lround(2 * f));
+    chart->setMargins(QMargins(margin, margin, margin, margin));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setBackgroundRoundness(0);
     for (QAbstractAxis* axis : chart->axes()) {
         axis->setLabelsFont(text);
         axis->setTitleFont(text);
+        // Labels of another size may need other ticks, even where the plot area stays.
+        if (auto* fitter = axis->findChild<TickFitter*>(QString(), Qt::FindDirectChildrenOnly))
+            fitter->fit(chart->plotArea());
     }
 }
 
 void PaceChartView::applyFonts()
 {
     for (QChartView* view : {perQuestion_, overSection_})
-        scaleChartFonts(view->chart(), factor_);
+        scaleChart(view->chart(), factor_);
 }
