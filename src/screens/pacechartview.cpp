@@ -21,13 +21,28 @@ const QColor green = widgets::color(0x0000A000);
 const QColor red = widgets::color(0x000000D0);
 const QColor blue = widgets::color(0x00C00000);
 
+// The size of a text as Qt Charts measures its labels and titles: a text item with a margin of
+// half a pixel.
+QSizeF chartTextSize(const QFont& font, const QString& text)
+{
+    QTextDocument document;
+    document.setDocumentMargin(0.5);
+    document.setDefaultFont(font);
+    document.setPlainText(text);
+    return document.size();
+}
+
 // Labels an axis with the ticks that fit it (see fittedAxis); it goes with its axis.
 class TickFitter : public QObject {
 public:
-    TickFitter(QCategoryAxis* axis, const AxisSpan& span) : QObject(axis), axis_(axis), span_(span) {}
+    TickFitter(QChart* chart, QCategoryAxis* axis, const AxisSpan& span)
+        : QObject(axis), chart_(chart), axis_(axis), span_(span)
+    {
+    }
     void fit(const QRectF& plot);
 
 private:
+    QChart* chart_;
     QCategoryAxis* axis_;
     AxisSpan span_;
 };
@@ -37,33 +52,38 @@ void TickFitter::fit(const QRectF& plot)
     const bool across = axis_->orientation() == Qt::Horizontal;
     // Before the chart is laid out, a few ticks; the layout that follows fits them.
     const double length = plot.isEmpty() ? 0 : across ? plot.width() : plot.height();
-    // Measured as Qt Charts measures a label: a text item with a margin of half a pixel, each
-    // label given its part of the axis less 4 pixels on either side.
-    QTextDocument label;
-    label.setDocumentMargin(0.5);
-    label.setDefaultFont(axis_->labelsFont());
+    const QFont font = axis_->labelsFont();
     const auto extent = [&](const QString& text) {
-        label.setPlainText(text);
-        return across ? label.size().width() : label.size().height();
+        const QSizeF size = chartTextSize(font, text);
+        return across ? size.width() : size.height();
     };
+    // Each label has its part of the axis less 4 pixels on either side.
     const AxisTicks t = length > 0 ? fittingTicks(span_.low, span_.high, span_.unit, span_.widen, LabelRoom{length, 1, 8}, extent)
                                    : axisTicks(span_.low, span_.high, 4, span_.unit, span_.widen);
+    const double min = t.from - span_.pad - span_.shift, max = t.to + span_.pad - span_.shift;
     // The title goes along the axis (a vertical one's turned): where it cannot be whole, the
     // chart's own title says what the axis shows.
-    QTextDocument title;
-    title.setDocumentMargin(0.5);
-    title.setDefaultFont(axis_->titleFont());
-    title.setPlainText(axis_->titleText());
-    const bool titleFits = length <= 0 || title.size().width() <= length;
+    const bool titleFits = length <= 0 || chartTextSize(axis_->titleFont(), axis_->titleText()).width() <= length;
     if (axis_->isTitleVisible() != titleFits)
         axis_->setTitleVisible(titleFits);
+    // A label stands centred on its tick, and Qt Charts makes no room for the half of the last one
+    // that reaches past the plot: the chart's right margin does (its left one is the usual).
+    if (across && length > 0 && !t.values.empty() && max > min) {
+        const double past = extent(t.labels.back()) / 2 - (max - (t.values.back() - span_.shift)) / (max - min) * length;
+        QMargins margins = chart_->margins();
+        const int right = std::max(margins.left(), static_cast<int>(std::ceil(past)) + 1);
+        if (margins.right() != right) {
+            margins.setRight(right);
+            chart_->setMargins(margins);
+        }
+    }
     const QStringList labels(t.labels.begin(), t.labels.end());
     if (labels == axis_->categoriesLabels())
         return;
     for (const QString& old : axis_->categoriesLabels())
         axis_->remove(old);
-    axis_->setRange(t.from - span_.pad - span_.shift, t.to + span_.pad - span_.shift);
-    axis_->setStartValue(axis_->min());
+    axis_->setRange(min, max);
+    axis_->setStartValue(min);
     for (std::size_t i = 0; i < t.values.size(); ++i)
         axis_->append(t.labels[i], t.values[i] - span_.shift);
 }
@@ -156,7 +176,7 @@ void PaceChartView::setSeries(const PaceSeries& s)
     for (const PacePoint& p : s.points)
         yours->append(p.position, p.elapsed);
     auto* pace = new QLineSeries;
-    pace->setName(QStringLiteral("Test Velomark pace"));
+    pace->setName(QStringLiteral("Velomark pace"));  // the title names it in full; the legend has little room
     pace->setPen(QPen(blue, 2));
     for (std::size_t k = 0; k < s.schedule.size(); ++k)
         pace->append(static_cast<double>(k), s.schedule[k]);
@@ -196,7 +216,7 @@ QCategoryAxis* fittedAxis(QChart* chart, const QString& title, const AxisSpan& s
     auto* axis = new QCategoryAxis;
     axis->setTitleText(title);
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    auto* fitter = new TickFitter(axis, span);
+    auto* fitter = new TickFitter(chart, axis, span);
     QObject::connect(chart, &QChart::plotAreaChanged, fitter, &TickFitter::fit);
     fitter->fit(QRectF());
     return axis;

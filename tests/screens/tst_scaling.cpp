@@ -139,7 +139,8 @@ QRect paintedRect(const QWidget* w)
 
 // Every text that does not show whole on a screen as it is now: a caption wider or taller than
 // its control at its font, a caption under another control or over another caption, a table's
-// heading or cell larger than its column or row, a chart's text that Qt Charts cut ("...").
+// heading or cell larger than its column or row, a chart's text that Qt Charts cut ("...") or
+// that reaches past the chart's edge.
 QStringList cutTexts(QWidget* screen)
 {
     QStringList cut;
@@ -205,9 +206,13 @@ QStringList cutTexts(QWidget* screen)
     for (QChartView* view : screen->findChildren<QChartView*>()) {
         if (!view->isVisible())
             continue;
+        // Within the chart, too: a label on the last tick stands half beyond it.
+        const QRectF chart = view->chart()->geometry().adjusted(-1, -1, 1, 1);
         for (QGraphicsItem* item : view->scene()->items())
             if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
-                if (const QString shown = text->toPlainText(); shown.endsWith(QLatin1String("...")) || shown.contains(QChar(0x2026)))
+                if (const QString shown = text->toPlainText();
+                    shown.endsWith(QLatin1String("...")) || shown.contains(QChar(0x2026)) ||
+                    (!shown.isEmpty() && !chart.contains(text->sceneBoundingRect())))
                     cut << QStringLiteral("%1 \"%2\"").arg(view->objectName(), shown);
     }
     return cut;
