@@ -204,7 +204,7 @@ void HistoryScreen::drawChart()
     QCategoryAxis* attempts = fittedAxis(chart, QStringLiteral("Attempt"), AxisSpan{1, last, AxisUnit::Count, false, 0.5});
     chart->addAxis(attempts, Qt::AlignBottom);
     QCategoryAxis* score = fittedAxis(chart, QStringLiteral("Section score"),
-                                      AxisSpan{double(low), double(high), AxisUnit::Count, false, (high - low) / 40.0});
+                                      AxisSpan{double(low), double(high), AxisUnit::Count, false, (double(high) - low) / 40});
     chart->addAxis(score, Qt::AlignLeft);
     line->attachAxis(attempts);
     line->attachAxis(score);

@@ -7,6 +7,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsLayout>
+#include <QHash>
 #include <QLineSeries>
 #include <QStackedBarSeries>
 #include <QTextDocument>
@@ -21,16 +22,27 @@ const QColor green = widgets::color(0x0000A000);
 const QColor red = widgets::color(0x000000D0);
 const QColor blue = widgets::color(0x00C00000);
 
-// The size of a text as Qt Charts measures its labels and titles: a text item with a margin of
-// half a pixel.
-QSizeF chartTextSize(const QFont& font, const QString& text)
-{
-    QTextDocument document;
-    document.setDocumentMargin(0.5);
-    document.setDefaultFont(font);
-    document.setPlainText(text);
-    return document.size();
-}
+// Texts in a font measured as Qt Charts measures its labels and titles: a text item with a
+// margin of half a pixel. One document lays them all out, each text once.
+class ChartText {
+public:
+    explicit ChartText(const QFont& font)
+    {
+        document_.setDocumentMargin(0.5);
+        document_.setDefaultFont(font);
+    }
+    QSizeF size(const QString& text)
+    {
+        if (const auto known = sizes_.constFind(text); known != sizes_.cend())
+            return *known;
+        document_.setPlainText(text);
+        return sizes_[text] = document_.size();
+    }
+
+private:
+    QTextDocument document_;
+    QHash<QString, QSizeF> sizes_;
+};
 
 // Labels an axis with the ticks that fit it (see fittedAxis); it goes with its axis.
 class TickFitter : public QObject {
@@ -52,9 +64,9 @@ void TickFitter::fit(const QRectF& plot)
     const bool across = axis_->orientation() == Qt::Horizontal;
     // Before the chart is laid out, a few ticks; the layout that follows fits them.
     const double length = plot.isEmpty() ? 0 : across ? plot.width() : plot.height();
-    const QFont font = axis_->labelsFont();
+    ChartText labels(axis_->labelsFont());
     const auto extent = [&](const QString& text) {
-        const QSizeF size = chartTextSize(font, text);
+        const QSizeF size = labels.size(text);
         return across ? size.width() : size.height();
     };
     // Each label has its part of the axis less 4 pixels on either side.
@@ -63,7 +75,7 @@ void TickFitter::fit(const QRectF& plot)
     const double min = t.from - span_.pad - span_.shift, max = t.to + span_.pad - span_.shift;
     // The title goes along the axis (a vertical one's turned): where it cannot be whole, the
     // chart's own title says what the axis shows.
-    const bool titleFits = length <= 0 || chartTextSize(axis_->titleFont(), axis_->titleText()).width() <= length;
+    const bool titleFits = length <= 0 || ChartText(axis_->titleFont()).size(axis_->titleText()).width() <= length;
     if (axis_->isTitleVisible() != titleFits)
         axis_->setTitleVisible(titleFits);
     // A label stands centred on its tick, and Qt Charts makes no room for the half of the last one
@@ -77,8 +89,8 @@ void TickFitter::fit(const QRectF& plot)
             chart_->setMargins(margins);
         }
     }
-    const QStringList labels(t.labels.begin(), t.labels.end());
-    if (labels == axis_->categoriesLabels())
+    const QStringList texts(t.labels.begin(), t.labels.end());
+    if (texts == axis_->categoriesLabels())
         return;
     for (const QString& old : axis_->categoriesLabels())
         axis_->remove(old);
