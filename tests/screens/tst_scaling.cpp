@@ -40,13 +40,15 @@ namespace {
 // A run past the splash with every screen built: a section of two answers, ended, and the print
 // screen opened and cancelled, back on the answer page.
 struct Run {
+    // A history of this run's own: the test folder's is shared by every build of the program on
+    // the machine, and one of a newer schema would be refused.
+    QTemporaryDir folder;
     FakePlatform platform;
     SharedRecord record;
     ScreenSet screens;
-    explicit Run(const QString& historyPath = QString()) : screens(record, platform, {3, 1, 0, 1})
+    Run() : screens(record, platform, {3, 1, 0, 1})
     {
-        if (!historyPath.isEmpty())
-            screens.historyPath = historyPath;
+        screens.historyPath = folder.filePath(QStringLiteral("history.sqlite"));
         screens.start();
         screens.endSplash();
     }
@@ -321,8 +323,7 @@ private Q_SLOTS:
     void everyTextWholeAtEveryFactor()
     {
         QFETCH(int, percent);
-        QTemporaryDir dir;
-        Run r(dir.filePath(QStringLiteral("history.sqlite")));
+        Run r;
         r.screens.zoom().choose(Zoom{false, percent});
         QStringList cut;
         const auto look = [&cut](ScaledScreen* screen, const char* state) {
