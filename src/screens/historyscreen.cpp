@@ -201,10 +201,12 @@ void HistoryScreen::drawChart()
     // Whole attempts, and half an attempt beyond the first and the last, so that a lone
     // attempt's dot stands clear of the axes; the score's scale a little beyond its ends too.
     const double last = std::max<double>(1, static_cast<double>(scores.size()));
-    QCategoryAxis* attempts = fittedAxis(chart, QStringLiteral("Attempt"), AxisSpan{1, last, AxisUnit::Count, false, 0.5});
+    QCategoryAxis* attempts =
+        fittedAxis(chart, QStringLiteral("Attempt"), AxisSpan{1, last, AxisUnit::Count, false, 0.5});
     chart->addAxis(attempts, Qt::AlignBottom);
-    QCategoryAxis* score = fittedAxis(chart, QStringLiteral("Section score"),
-                                      AxisSpan{double(low), double(high), AxisUnit::Count, false, (double(high) - low) / 40});
+    QCategoryAxis* score =
+        fittedAxis(chart, QStringLiteral("Section score"),
+                   AxisSpan{double(low), double(high), AxisUnit::Count, false, (double(high) - low) / 40});
     chart->addAxis(score, Qt::AlignLeft);
     line->attachAxis(attempts);
     line->attachAxis(score);

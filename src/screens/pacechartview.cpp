@@ -70,8 +70,9 @@ void TickFitter::fit(const QRectF& plot)
         return across ? size.width() : size.height();
     };
     // Each label has its part of the axis less 4 pixels on either side.
-    const AxisTicks t = length > 0 ? fittingTicks(span_.low, span_.high, span_.unit, span_.widen, LabelRoom{length, 1, 8}, extent)
-                                   : axisTicks(span_.low, span_.high, 4, span_.unit, span_.widen);
+    const AxisTicks t =
+        length > 0 ? fittingTicks(span_.low, span_.high, span_.unit, span_.widen, LabelRoom{length, 1, 8}, extent)
+                   : axisTicks(span_.low, span_.high, 4, span_.unit, span_.widen);
     const double min = t.from - span_.pad - span_.shift, max = t.to + span_.pad - span_.shift;
     // The title goes along the axis (a vertical one's turned): where it cannot be whole, the
     // chart's own title says what the axis shows.
@@ -81,7 +82,8 @@ void TickFitter::fit(const QRectF& plot)
     // A label stands centred on its tick, and Qt Charts makes no room for the half of the last one
     // that reaches past the plot: the chart's right margin does (its left one is the usual).
     if (across && length > 0 && !t.values.empty() && max > min) {
-        const double past = extent(t.labels.back()) / 2 - (max - (t.values.back() - span_.shift)) / (max - min) * length;
+        const double past =
+            extent(t.labels.back()) / 2 - (max - (t.values.back() - span_.shift)) / (max - min) * length;
         QMargins margins = chart_->margins();
         const int right = std::max(margins.left(), static_cast<int>(std::ceil(past)) + 1);
         if (margins.right() != right) {
@@ -165,11 +167,12 @@ void PaceChartView::setSeries(const PaceSeries& s)
     chart->addSeries(allotted);
     // The bars stand at 0, 1, 2 ...: question n's at n - 1, labelled at the steps that fit.
     const double answered = static_cast<double>(s.points.size());
-    QCategoryAxis* questions =
-        fittedAxis(chart, QStringLiteral("Question"), AxisSpan{1, std::max(answered, 1.0), AxisUnit::Count, false, 0.5, 1});
+    QCategoryAxis* questions = fittedAxis(chart, QStringLiteral("Question"),
+                                          AxisSpan{1, std::max(answered, 1.0), AxisUnit::Count, false, 0.5, 1});
     questions->setGridLineVisible(false);  // a line through every labelled bar would hide it
     chart->addAxis(questions, Qt::AlignBottom);
-    QCategoryAxis* time = fittedAxis(chart, QStringLiteral("Time (m:ss)"), AxisSpan{0, std::max(top, 1.0), AxisUnit::Seconds, true});
+    QCategoryAxis* time =
+        fittedAxis(chart, QStringLiteral("Time (m:ss)"), AxisSpan{0, std::max(top, 1.0), AxisUnit::Seconds, true});
     chart->addAxis(time, Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {
         series->attachAxis(questions);
@@ -206,7 +209,8 @@ void PaceChartView::setSeries(const PaceSeries& s)
     double highest = s.sectionSeconds;
     for (const PacePoint& p : s.points)
         highest = std::max(highest, p.elapsed);
-    QCategoryAxis* elapsed = fittedAxis(chart, QStringLiteral("Elapsed (m:ss)"), AxisSpan{0, highest, AxisUnit::Seconds, true});
+    QCategoryAxis* elapsed =
+        fittedAxis(chart, QStringLiteral("Elapsed (m:ss)"), AxisSpan{0, highest, AxisUnit::Seconds, true});
     chart->addAxis(elapsed, Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {
         series->attachAxis(positions);

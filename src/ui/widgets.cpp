@@ -242,7 +242,8 @@ void fitText(QWidget* w)
         return needed > shown ? std::ceil(twips::fromPx(needed) / f) : designed;
     };
     if (needed.height() > w->height() || needed.width() > w->width())
-        place(w, t.x(), t.y(), grown(t.width(), w->width(), needed.width()), grown(t.height(), w->height(), needed.height()));
+        place(w, t.x(), t.y(), grown(t.width(), w->width(), needed.width()),
+              grown(t.height(), w->height(), needed.height()));
 }
 
 void showMaximised(QWidget* w)

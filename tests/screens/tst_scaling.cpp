@@ -123,7 +123,8 @@ QRect textRect(const QWidget* w)
         QStyleOptionButton option;
         option.initFrom(b);
         const bool radio = qobject_cast<const QRadioButton*>(w);
-        r = b->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, b);
+        r = b->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option,
+                                       b);
         flags = Qt::AlignLeft | Qt::AlignVCenter;
         text = b->text();
     } else {
@@ -158,14 +159,16 @@ QStringList cutTexts(QWidget* screen)
                        .arg(w->height());
         };
         if (auto* lb = qobject_cast<QLabel*>(w)) {
-            const QSize needed = lb->wordWrap() ? QSize(lb->width(), lb->heightForWidth(lb->width()))
-                                                : QSize(lb->sizeHint().width(), metrics.boundingRect(QRect(), 0, lb->text()).height());
+            const QSize needed =
+                lb->wordWrap() ? QSize(lb->width(), lb->heightForWidth(lb->width()))
+                               : QSize(lb->sizeHint().width(), metrics.boundingRect(QRect(), 0, lb->text()).height());
             if (needed.width() > lb->width() + 1 || needed.height() > lb->height())
                 tooLarge(needed);
         } else if (dynamic_cast<widgets::WrapButton*>(w)) {
             // Its caption wraps inside a margin of 3 pixels.
             const QRect inside = w->rect().adjusted(3, 3, -3, -3);
-            const QRect needed = metrics.boundingRect(inside, Qt::AlignCenter | Qt::TextWordWrap, static_cast<QAbstractButton*>(w)->text());
+            const QRect needed = metrics.boundingRect(inside, Qt::AlignCenter | Qt::TextWordWrap,
+                                                      static_cast<QAbstractButton*>(w)->text());
             if (!inside.adjusted(-1, -1, 1, 1).contains(needed))
                 tooLarge(needed.size());
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
@@ -306,7 +309,8 @@ private Q_SLOTS:
                 QVERIFY(h->attemptTable->model()->rowCount() > 0);
             settle();
             const QStringList cut = cutTexts(screen);
-            QVERIFY2(cut.isEmpty(), qPrintable(screen->objectName() + QStringLiteral(": ") + cut.join(QLatin1Char(' '))));
+            QVERIFY2(cut.isEmpty(),
+                     qPrintable(screen->objectName() + QStringLiteral(": ") + cut.join(QLatin1Char(' '))));
         }
     }
 
@@ -364,7 +368,8 @@ private Q_SLOTS:
         look(h, "Past Results, one attempt");
         QString error;
         for (int i = 0; i < 120; ++i)
-            QVERIFY2(r.screens.history()->record(attemptOf(r.record, r.platform.utcNow().addDays(i)), &error), qPrintable(error));
+            QVERIFY2(r.screens.history()->record(attemptOf(r.record, r.platform.utcNow().addDays(i)), &error),
+                     qPrintable(error));
         h->refresh();
         look(h, "Past Results, many attempts");
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
