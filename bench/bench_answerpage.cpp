@@ -70,6 +70,7 @@ int main(int argc, char** argv)
         clock.restart();
         page->paceChart->setSeries(paceSeries(r.record));
         page->paceChart->show();
+        QCoreApplication::sendPostedEvents();  // the charts' layouts, and their axes' ticks fitted to them
         page->paceChart->repaint();
         chartMs.push_back(clock.nsecsElapsed() / 1e6);
     }

@@ -54,7 +54,8 @@ PaceSeries paceSeries(const SharedRecord& m)
 
 QString minutesAndSeconds(double seconds)
 {
-    const int whole = static_cast<int>(std::lround(std::abs(seconds)));
+    // 64 bits and a bound: a time edited by hand into the history must not overflow.
+    const qint64 whole = std::llround(std::min(std::abs(seconds), 1e15));
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 

@@ -4,14 +4,14 @@
 #include "ui/widgets.h"
 
 #include <QBarCategoryAxis>
-#include <QBarSeries>
+#include <QCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QHeaderView>
+#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 namespace {
@@ -117,19 +117,17 @@ void BreakdownView::setBreakdown(const Breakdown& b)
         types << l.name;
         *share << l.percent();
     }
-    auto* bars = new QBarSeries;
+    // Bars across, the types' names down the left: a long name has the chart's width, not a bar's.
+    auto* bars = new QHorizontalBarSeries;
     bars->append(share);
     bars->setLabelsVisible(true);
     bars->setLabelsFormat(QStringLiteral("@value%"));
     chart->addSeries(bars);
     auto* axis = new QBarCategoryAxis;
     axis->append(types);
-    chart->addAxis(axis, Qt::AlignBottom);
-    auto* percent = new QValueAxis;
-    percent->setRange(0, 100);
-    percent->setTickCount(6);
-    percent->setLabelFormat(QStringLiteral("%d%%"));
-    chart->addAxis(percent, Qt::AlignLeft);
+    chart->addAxis(axis, Qt::AlignLeft);
+    QCategoryAxis* percent = fittedAxis(chart, QStringLiteral("% right"), AxisSpan{0, 100});
+    chart->addAxis(percent, Qt::AlignBottom);
     bars->attachAxis(axis);
     bars->attachAxis(percent);
     applyFonts();
@@ -150,9 +148,9 @@ void BreakdownView::applyFonts()
     table_->horizontalHeader()->setFont(text);
     table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(text).height() + qRound(6 * factor_));
     run_->setFont(text);
-    scaleChartFonts(chart_->chart(), factor_);
+    scaleChart(chart_->chart(), factor_);
     for (QAbstractSeries* s : chart_->chart()->series())
-        if (auto* bars = qobject_cast<QBarSeries*>(s))
+        if (auto* bars = qobject_cast<QHorizontalBarSeries*>(s))
             for (QBarSet* set : bars->barSets())
                 set->setLabelFont(text);
 }

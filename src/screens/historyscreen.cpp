@@ -8,6 +8,7 @@
 #include "ui/twips.h"
 #include "ui/widgets.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
-#include <QValueAxis>
 
 #include <algorithm>
 
@@ -210,40 +210,45 @@ void HistoryScreen::drawChart()
     }
     line->replace(points);
     chart->addSeries(line);
-    auto* attempts = new QValueAxis;
-    attempts->setTitleText(QStringLiteral("Attempt"));
-    attempts->setLabelFormat(QStringLiteral("%d"));
-    // Whole attempts only: a tick every 1, 2, 5, 10, 20, 50, ... so that some eight are labelled.
-    const int last = std::max(2, static_cast<int>(scores.size()));
-    int step = 1;
-    for (int decade = 1; (last - 1) / step > 8; decade *= 10)
-        for (int m : {1, 2, 5})
-            if ((last - 1) / (step = m * decade) <= 8)
-                break;
-    attempts->setRange(1, last);
-    attempts->setTickType(QValueAxis::TicksDynamic);
-    attempts->setTickAnchor(0);
-    attempts->setTickInterval(step);
+    // Whole attempts, and half an attempt beyond the first and the last, so that a lone
+    // attempt's dot stands clear of the axes; the score's scale a little beyond its ends too.
+    const double last = std::max<double>(1, static_cast<double>(scores.size()));
+    QCategoryAxis* attempts =
+        fittedAxis(chart, QStringLiteral("Attempt"), AxisSpan{1, last, AxisUnit::Count, false, 0.5});
     chart->addAxis(attempts, Qt::AlignBottom);
-    auto* score = new QValueAxis;
-    score->setTitleText(QStringLiteral("Section score"));
-    score->setLabelFormat(QStringLiteral("%d"));
-    score->setRange(low, high);
-    score->setTickCount(7);
+    QCategoryAxis* score =
+        fittedAxis(chart, QStringLiteral("Section score"),
+                   AxisSpan{double(low), double(high), AxisUnit::Count, false, (double(high) - low) / 40});
     chart->addAxis(score, Qt::AlignLeft);
     line->attachAxis(attempts);
     line->attachAxis(score);
-    scaleChartFonts(chart, factor());
+    scaleChart(chart, factor());
 }
 
 void HistoryScreen::rescaled()
 {
     const double f = factor();
-    for (int c = 0; c < int(std::size(columnWidths)); ++c)
-        attemptTable->horizontalHeader()->resizeSection(
-            c, widgets::scaledRect(QRect(0, 0, twips::toPx(columnWidths[c]), 1), f).width());
+    sizeColumns();
+    // Read again, the lines may need other widths (and a reset model forgets them).
+    if (model_)
+        connect(model_, &QAbstractItemModel::modelReset, this, &HistoryScreen::sizeColumns, Qt::UniqueConnection);
     attemptTable->verticalHeader()->setDefaultSectionSize(attemptTable->fontMetrics().height() + qRound(6 * f));
-    scaleChartFonts(scoreChart->chart(), f);
+    scaleChart(scoreChart->chart(), f);
+}
+
+void HistoryScreen::sizeColumns()
+{
+    // The designed widths at the factor, but never narrower than a heading with its sort arrow or
+    // a cell needs (small fonts are a little wider than their factor). The last column stretches
+    // over what is left; its own width is only what it needs, or it would never shrink to that.
+    QHeaderView* header = attemptTable->horizontalHeader();
+    const QAbstractItemView* view = attemptTable;  // the size hints are public here
+    for (int c = 0; c < header->count(); ++c) {
+        const int designed = c < int(std::size(columnWidths))
+                                 ? widgets::scaledRect(QRect(0, 0, twips::toPx(columnWidths[c]), 1), factor()).width()
+                                 : 0;
+        header->resizeSection(c, std::max({designed, header->sectionSizeHint(c), view->sizeHintForColumn(c)}));
+    }
 }
 
 void HistoryScreen::openSelected()

@@ -53,6 +53,7 @@ private:
     void selectRow(int row);
     void updateButtons();
     void drawChart();
+    void sizeColumns();
 
     ScreenSet& screens_;
     AttemptTableModel* model_ = nullptr;

@@ -53,8 +53,10 @@ void PrintScreen::rescaled()
 void PrintScreen::placeButtons()
 {
     // The buttons stand in the middle of the screen: of the screen's width as the designed
-    // twips of this factor count it.
-    const double left = static_cast<float>((screens_.record().screenwidth / factor() - 1800) / 2);
+    // twips of this factor count it, from the window's left edge (the canvas may stand right of
+    // it, in the window's middle).
+    const double left = static_cast<float>((screens_.record().screenwidth / factor() - 1800) / 2) -
+                        twips::fromPx(canvas()->x()) / factor();
     widgets::place(printButton, left, 2400, 2535, 735);
     widgets::place(cancelButton, left, 3360, 2535, 735);
 }

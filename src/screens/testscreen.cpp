@@ -108,7 +108,8 @@ TestScreen::TestScreen(ScreenSet& screens) : ScaledScreen(9480, 6765), screens_(
     widgets::setFore(startLabel, 0x000000FF);
     widgets::fitText(startLabel);
     sectionNameLabel = label(canvas(), "sectionNameLabel", "Section name", 1800, 120, 1695, 255, 8.25);
-    pauseNotice = label(canvas(), "pauseNotice", "test is paused", 3600, 120, 2175, 375, 12, true);
+    // Right of the pace hint, which shows in the first seconds when Help may already be open.
+    pauseNotice = label(canvas(), "pauseNotice", "test is paused", 4155, 120, 2025, 375, 12, true);
     widgets::setFore(pauseNotice, 0x00C00000);
     pauseNotice->hide();
     questionNumberLabel = label(canvas(), "questionNumberLabel", "Question#", 6240, 120, 2055, 255, 8.25);

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 const QString zoomKey = QStringLiteral("zoom");
 
@@ -57,10 +59,14 @@ ScaledScreen::ScaledScreen(double designedWidth, double designedHeight, QWidget*
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidgetResizable(false);
-    canvas_ = new QWidget;
+    // The canvas stands on a stage as large as the window (or the canvas, when that is larger),
+    // in its middle: a fitted screen sits in the middle of the display, not at its left.
+    stage_ = new QWidget;
+    stage_->setObjectName(QStringLiteral("stage"));
+    canvas_ = new QWidget(stage_);
     canvas_->setObjectName(QStringLiteral("canvas"));
     canvas_->resize(twips::toPx(designedWidth), twips::toPx(designedHeight));
-    scroll_->setWidget(canvas_);
+    scroll_->setWidget(stage_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll_);
@@ -98,8 +104,8 @@ bool CtrlWheel::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* wheel = static_cast<QWheelEvent*>(event);
     auto* widget = qobject_cast<QWidget*>(watched);
-    QWidget* canvas = screen_->canvas();
-    if (!(wheel->modifiers() & Qt::ControlModifier) || !widget || !(widget == canvas || canvas->isAncestorOf(widget)))
+    QWidget* stage = screen_->scrollArea()->widget();
+    if (!(wheel->modifiers() & Qt::ControlModifier) || !widget || !(widget == stage || stage->isAncestorOf(widget)))
         return false;
     if (const int delta = wheel->angleDelta().y(); delta != 0)
         screen_->zoomBy(delta > 0 ? +1 : -1);
@@ -123,13 +129,11 @@ void ScaledScreen::updateScale()
 {
     const QSizeF designedPx(twips::toPx(designed_.width()), twips::toPx(designed_.height()));
     const double f = scaleFactor(zoom_ ? zoom_->zoom() : fitOnly_, designedPx, size());
-    if (f != factor_) {
+    const bool newFactor = f != factor_;
+    if (newFactor) {
         factor_ = f;
         widgets::rescale(canvas_, f);
-        rescaled();
     }
-    // At least the window's size: controls beyond the designed size stay in sight, as they do
-    // in a maximised window of the designed size.
     const QSize scaled = widgets::scaledRect(QRect(QPoint(), designedPx.toSize()), f).size();
     QSize room = scroll_->maximumViewportSize();
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -137,7 +141,17 @@ void ScaledScreen::updateScale()
         room.rheight() -= bar;  // the horizontal scroll bar takes its height
     if (scaled.height() > room.height())
         room.rwidth() -= bar;
-    canvas_->resize(scaled.expandedTo(room));
+    // The designed area in the middle of the window; the canvas goes on to the window's right and
+    // bottom edges, so that controls beyond the designed size stay in sight, as they do in a
+    // maximised window of the designed size.
+    const QPoint origin(std::max(0, (room.width() - scaled.width()) / 2),
+                        std::max(0, (room.height() - scaled.height()) / 2));
+    stage_->resize(scaled.expandedTo(room));
+    const QRect canvasRect(origin, scaled.expandedTo(room - QSize(origin.x(), origin.y())));
+    const bool moved = canvasRect.topLeft() != canvas_->pos();
+    canvas_->setGeometry(canvasRect);
+    if (newFactor || moved)
+        rescaled();
 }
 
 void ScaledScreen::resizeEvent(QResizeEvent* event)

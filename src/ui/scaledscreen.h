@@ -1,7 +1,8 @@
 #pragma once
 // A screen drawn at a factor of its designed size: fitted to its window, or zoomed, with scroll
-// bars when it is larger than the window. Its controls stand on canvas(), placed and given fonts
-// through widgets::place and widgets::setFont, so that a new factor moves and sizes them all.
+// bars when it is larger than the window, and in the window's middle when it is smaller. Its
+// controls stand on canvas(), placed and given fonts through widgets::place and widgets::setFont,
+// so that a new factor moves and sizes them all.
 
 #include "zoom.h"
 
@@ -57,13 +58,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // After the factor changed and every control was placed again.
+    // After the factor changed and every control was placed again, or the canvas moved in the
+    // window.
     virtual void rescaled() {}
 
 private:
-
     QSizeF designed_;
     QScrollArea* scroll_;
+    QWidget* stage_;
     QWidget* canvas_;
     ZoomSetting* zoom_ = nullptr;
     Zoom fitOnly_;

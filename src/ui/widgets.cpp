@@ -98,11 +98,12 @@ QFont scaledFont(const QFont& designed, double f)
 namespace {
 const char fittedProperty[] = "fitsItsText";
 
-// The size the widget's text needs: a wrapping label grows downwards, anything else to the right.
+// The size the widget's text needs: a wrapping label grows downwards, anything else to the right;
+// a label of one line also downwards when its font's line is taller than the designed height.
 QSize textSize(const QWidget* w)
 {
-    if (const auto* lb = qobject_cast<const QLabel*>(w); lb && lb->wordWrap())
-        return {w->width(), lb->heightForWidth(lb->width())};
+    if (const auto* lb = qobject_cast<const QLabel*>(w))
+        return lb->wordWrap() ? QSize(w->width(), lb->heightForWidth(lb->width())) : lb->sizeHint();
     return {w->sizeHint().width(), w->height()};
 }
 
@@ -237,10 +238,12 @@ void fitText(QWidget* w)
     const double f = scaleOf(w);
     const QRectF t = designedPlace(w);
     const QSize needed = textSize(w);
-    if (needed.height() > w->height())
-        place(w, t.x(), t.y(), t.width(), std::ceil(twips::fromPx(needed.height()) / f));
-    else if (needed.width() > w->width())
-        place(w, t.x(), t.y(), std::ceil(twips::fromPx(needed.width()) / f), t.height());
+    const auto grown = [f](double designed, int shown, int needed) {
+        return needed > shown ? std::ceil(twips::fromPx(needed) / f) : designed;
+    };
+    if (needed.height() > w->height() || needed.width() > w->width())
+        place(w, t.x(), t.y(), grown(t.width(), w->width(), needed.width()),
+              grown(t.height(), w->height(), needed.height()));
 }
 
 void showMaximised(QWidget* w)
@@ -280,6 +283,9 @@ int ScalingStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, co
     case PM_CheckBoxLabelSpacing:
     case PM_ScrollBarExtent:
     case PM_ScrollBarSliderMin:
+    case PM_HeaderMargin:       // a table's headings and their sort arrows
+    case PM_HeaderMarkSize:
+    case PM_FocusFrameHMargin:  // a table cell's margins
         return widget ? static_cast<int>(std::lround(base * scaleOf(widget))) : base;
     default:
         return base;

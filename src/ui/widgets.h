@@ -70,7 +70,7 @@ QPlainTextEdit* textBox(QWidget* parent, const char* name, const QFont& font, Qt
 
 // Grows a label, button or option that its text would overflow: the designed sizes were measured
 // with the Windows fonts, and no word may be cut off. A wrapping label grows downwards, anything
-// else to the right.
+// else to the right, and a label of one line downwards too when its font's line is taller.
 void fitText(QWidget* w);
 
 // Shows a window maximised; without a window manager it still fills the screen.
@@ -92,7 +92,8 @@ private:
 };
 
 // The application's style, with the parts a style draws at a fixed size (the circles of options,
-// check boxes, the scroll bars of text boxes) grown with the factor of the screen they are on.
+// check boxes, the scroll bars of text boxes, the margins and sort arrows of a table's headings
+// and cells) grown with the factor of the screen they are on.
 class ScalingStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;

@@ -17,11 +17,13 @@ double scaleFactor(const Zoom& zoom, const QSizeF& designed, const QSizeF& windo
 
 Zoom zoomed(double shownFactor, int direction)
 {
-    // From the factor on screen to the next whole step in the chosen direction.
-    const double steps = shownFactor * 100 / zoomStep;
-    const int from = static_cast<int>(direction > 0 ? std::floor(steps + 1e-9) : std::ceil(steps - 1e-9));
-    const int percent = std::clamp((from + (direction > 0 ? 1 : -1)) * zoomStep, zoomMin, zoomMax);
-    return Zoom{false, percent};
+    // The nearest step of the grid that changes the factor by a tenth or more: in to at least
+    // the factor / 0.9, out to at most the factor x 0.9. A step in and a step out then return
+    // where they began, and from a fitted 218 % the first step is never a change of 2 %.
+    const double percent = shownFactor * 100;
+    const double steps = (direction > 0 ? percent / 0.9 : percent * 0.9) / zoomStep;
+    const double to = direction > 0 ? std::ceil(steps - 1e-9) : std::floor(steps + 1e-9);
+    return Zoom{false, static_cast<int>(std::clamp(to * zoomStep, double(zoomMin), double(zoomMax)))};
 }
 
 std::optional<Zoom> parseZoom(const QString& text)

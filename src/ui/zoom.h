@@ -21,8 +21,9 @@ double fitFactor(const QSizeF& designed, const QSizeF& window);
 // The factor a screen is drawn at: its fit factor, or the zoom's percentage.
 double scaleFactor(const Zoom& zoom, const QSizeF& designed, const QSizeF& window);
 
-// One step in or out (direction +1 or -1) from the factor shown now, in 10 % steps from 50 % to
-// 400 %: from a fitted 237 %, in gives 240 % and out 230 %.
+// One step in or out (direction +1 or -1) from the factor shown now, to a multiple of 10 % from
+// 50 % to 400 % that differs from it by at least a tenth of it: from a fitted 218 %, in gives
+// 250 % and out 190 %; from 100 %, 120 % and 90 %.
 Zoom zoomed(double shownFactor, int direction);
 
 // "fit" or a whole percentage from 50 to 400 ("150", "150%"); anything else is nothing.

@@ -1,8 +1,9 @@
 # Shared steps of the end-to-end tests, sourced by session.sh, timeout.sh and atspi.sh: a private
 # X server, a temporary home, the program, and xdotool/ImageMagick steps that wait for what they
 # expect instead of sleeping. Screens are designed in twips, 15 to a pixel, and drawn at a factor
-# (E2E_SCALE, in thousandths): 1000 at --zoom 100, the fit factor at --zoom fit. The program's
-# windows open maximised at 0,0 (no window manager), so window and screen pixels coincide.
+# (E2E_SCALE, in thousandths): 1000 at --zoom 100, the fit factor at --zoom fit, in the middle of
+# the window when smaller than it. The program's windows open maximised at 0,0 (no window
+# manager), so window and screen pixels coincide.
 # shellcheck disable=SC2034,SC2154  # the titles and window ids are shared with the scripts
 
 set -uo pipefail
@@ -210,25 +211,34 @@ e2e_answer_yes()
 }
 
 # Pixels of a place designed in twips, at the screen's factor (edges converted, as the program
-# does: to designed pixels, then scaled); e2e_s scales a length in designed pixels.
+# does: to designed pixels, then scaled), from the design's corner; e2e_x and e2e_y from the
+# window's, where the design stands (E2E_X0, E2E_Y0); e2e_s scales a length in designed pixels.
 e2e_px() { echo $(((($1 + 7) / 15 * E2E_SCALE + 500) / 1000)); }
+e2e_x() { echo $(($(e2e_px "$1") + E2E_X0)); }
+e2e_y() { echo $(($(e2e_px "$1") + E2E_Y0)); }
 e2e_s() { echo $((($1 * E2E_SCALE + 500) / 1000)); }
+E2E_X0=0 E2E_Y0=0
 
 # Sets E2E_SCALE for the window ID of a screen designed WIDTH x HEIGHT twips: the zoom's percent,
-# or at fit the largest factor at which the design fits the window, never below 1.
+# or at fit the largest factor at which the design fits the window, never below 1; and E2E_X0,
+# E2E_Y0: a design smaller than its window stands in the window's middle.
 e2e_use_screen()
 {
-    local id=$1 w=$(($2 / 15)) h=$(($3 / 15)) geometry ww wh
-    if [ "$E2E_ZOOM" != fit ]; then
-        E2E_SCALE=$((E2E_ZOOM * 10))
-        return
-    fi
+    local id=$1 w=$(($2 / 15)) h=$(($3 / 15)) geometry ww wh drawn
     geometry=$(xdotool getwindowgeometry "$id" 2>/dev/null | awk '/Geometry/ { print $2 }')
     ww=${geometry%x*} wh=${geometry#*x}
     [ -n "$ww" ] && [ -n "$wh" ] || e2e_fail "no geometry for window $id"
-    E2E_SCALE=$((ww * 1000 / w))
-    [ $((wh * 1000 / h)) -lt "$E2E_SCALE" ] && E2E_SCALE=$((wh * 1000 / h))
-    [ "$E2E_SCALE" -ge 1000 ] || E2E_SCALE=1000
+    if [ "$E2E_ZOOM" != fit ]; then
+        E2E_SCALE=$((E2E_ZOOM * 10))
+    else
+        E2E_SCALE=$((ww * 1000 / w))
+        [ $((wh * 1000 / h)) -lt "$E2E_SCALE" ] && E2E_SCALE=$((wh * 1000 / h))
+        [ "$E2E_SCALE" -ge 1000 ] || E2E_SCALE=1000
+    fi
+    drawn=$(e2e_px "$2")
+    E2E_X0=$((drawn < ww ? (ww - drawn) / 2 : 0))
+    drawn=$(e2e_px "$3")
+    E2E_Y0=$((drawn < wh ? (wh - drawn) / 2 : 0))
 }
 # The designed sizes, in twips, of the screens the steps below use.
 readonly INTRO_DESIGN="9480 7440" TEST_DESIGN="9480 6765" PAGE_DESIGN="10830 7500"
@@ -236,7 +246,7 @@ readonly INTRO_DESIGN="9480 7440" TEST_DESIGN="9480 6765" PAGE_DESIGN="10830 750
 e2e_click_twips()
 {
     local id=$1 l=$2 t=$3 w=$4 h=$5
-    local x=$((($(e2e_px "$l") + $(e2e_px $((l + w)))) / 2)) y=$((($(e2e_px "$t") + $(e2e_px $((t + h)))) / 2))
+    local x=$((($(e2e_x "$l") + $(e2e_x $((l + w)))) / 2)) y=$((($(e2e_y "$t") + $(e2e_y $((t + h)))) / 2))
     xdotool mousemove --window "$id" "$x" "$y" click 1 || e2e_fail "click at $x,$y failed"
 }
 
@@ -278,10 +288,10 @@ circle_top() { echo $((2900 + 600 * ($1 - 1))); }
 chosen_circles()
 {
     local x top1 top5 c centres=""
-    x=$(($(e2e_px "$(circle_left "$1")") + $(e2e_s 6)))
-    top1=$(e2e_px "$(circle_top 1)")
-    top5=$(e2e_px "$(circle_top 5)")
-    for c in 1 2 3 4 5; do centres+="$(($(e2e_px "$(circle_top "$c")") - top1 + $(e2e_s 8))) "; done
+    x=$(($(e2e_x "$(circle_left "$1")") + $(e2e_s 6)))
+    top1=$(e2e_y "$(circle_top 1)")
+    top5=$(e2e_y "$(circle_top 5)")
+    for c in 1 2 3 4 5; do centres+="$(($(e2e_y "$(circle_top "$c")") - top1 + $(e2e_s 8))) "; done
     import -window root -crop "2x$((top5 - top1 + $(e2e_s 17)))+$x+$top1" -depth 8 txt:- 2>/dev/null |
         awk -F'[(,): ]+' -v centres="$centres" '
             BEGIN { n = split(centres, at, " "); for (c = 1; c <= n; c++) row[at[c]] = c }
@@ -295,11 +305,11 @@ circle_checked() { [ "$(chosen_circles "$1")" = "$2" ]; }
 next_armed()
 {
     local r g b
-    read -r r g b < <(e2e_mean_rgb $(($(e2e_px 2380) + $(e2e_s 4))) $(($(e2e_px 6120) + $(e2e_s 4))) "$(e2e_s 8)" "$(e2e_s 12)")
+    read -r r g b < <(e2e_mean_rgb $(($(e2e_x 2380) + $(e2e_s 4))) $(($(e2e_y 6120) + $(e2e_s 4))) "$(e2e_s 8)" "$(e2e_s 12)")
     [ -n "$b" ] && [ $(((r + g) / 2 - b)) -gt 30 ]
 }
 
-questnum_hash() { e2e_region_hash "$(e2e_px 6240)" "$(e2e_px 120)" "$(e2e_s 137)" "$(e2e_s 17)"; }
+questnum_hash() { e2e_region_hash "$(e2e_x 6240)" "$(e2e_y 120)" "$(e2e_s 137)" "$(e2e_s 17)"; }
 questnum_changed() { [ "$(questnum_hash)" != "$1" ]; }
 
 letters=(a b c d e)
@@ -332,7 +342,7 @@ answer_question()
 circle_drawn()
 {
     local darkest
-    darkest=$(import -window root -crop "$(e2e_s 17)x$(e2e_s 17)+$(e2e_px "$1")+$(e2e_px "$2")" -depth 8 txt:- 2>/dev/null |
+    darkest=$(import -window root -crop "$(e2e_s 17)x$(e2e_s 17)+$(e2e_x "$1")+$(e2e_y "$2")" -depth 8 txt:- 2>/dev/null |
         awk -F'[(,)]' 'NR > 1 { if (min == "" || $3 < min) min = $3 } END { print min }')
     [ -n "$darkest" ] && [ "$darkest" -lt 200 ]
 }
@@ -343,14 +353,14 @@ circle_unchecked_all() { [ -z "$(chosen_circles "$1")" ]; }
 painted_intro()
 {
     local r g b
-    read -r r g b < <(e2e_mean_rgb $(($(e2e_px 240) + $(e2e_s 6))) $(($(e2e_px 2280) + $(e2e_s 6))) "$(e2e_s 10)" "$(e2e_s 10)")
+    read -r r g b < <(e2e_mean_rgb $(($(e2e_x 240) + $(e2e_s 6))) $(($(e2e_y 2280) + $(e2e_s 6))) "$(e2e_s 10)" "$(e2e_s 10)")
     [ -n "$g" ] && [ "$g" -gt $((r + 30)) ] && [ "$g" -gt $((b + 30)) ]
 }
 
 painted_page()
 {
     local r g b
-    read -r r g b < <(e2e_mean_rgb $(($(e2e_px 3240) + $(e2e_s 4))) $(($(e2e_px 6240) + $(e2e_s 3))) "$(e2e_s 8)" "$(e2e_s 8)")
+    read -r r g b < <(e2e_mean_rgb $(($(e2e_x 3240) + $(e2e_s 4))) $(($(e2e_y 6240) + $(e2e_s 3))) "$(e2e_s 8)" "$(e2e_s 8)")
     [ -n "$b" ] && [ "$r" -ge 150 ] && [ "$r" -le 235 ] && [ $((r - b)) -le 10 ] && [ $((b - r)) -le 10 ]
 }
 

@@ -1,3 +1,4 @@
+#include "results/axisticks.h"
 #include "results/pacechart.h"
 #include "results/savedtest.h"
 #include "state/sharedrecord.h"
@@ -7,6 +8,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -127,6 +129,101 @@ private Q_SLOTS:
         QCOMPARE(s.unanswered->seconds, seconds);
         QCOMPARE(s.unanswered->elapsed, std::floor(elapsed));
         QVERIFY(paceSummary(s).contains(QStringLiteral("%1 was on screen").arg(position)));
+    }
+
+    // The charts' axes: a step of 1, 2 or 5 times a power of ten (seconds: up to 20 s, then whole
+    // minutes) that leaves at most `most` intervals, whatever the values.
+    void ticks_data()
+    {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<int>("most");
+        QTest::addColumn<bool>("seconds");
+        QTest::addColumn<bool>("widen");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("30 questions") << 1.0 << 30.0 << 6 << false << false << 5.0 << "5" << "30";
+        QTest::newRow("scores 200 to 800") << 200.0 << 800.0 << 6 << false << false << 100.0 << "200" << "800";
+        QTest::newRow("one attempt") << 1.0 << 1.0 << 8 << false << false << 1.0 << "1" << "1";
+        QTest::newRow("12 attempts in 8") << 1.0 << 12.0 << 8 << false << false << 2.0 << "2" << "12";
+        QTest::newRow("question times to 95 s") << 0.0 << 95.0 << 5 << true << true << 20.0 << "0:00" << "1:40";
+        QTest::newRow("a 30-minute section") << 0.0 << 1801.0 << 7 << true << true << 300.0 << "0:00" << "35:00";
+        QTest::newRow("seconds past 20 s go to minutes") << 0.0 << 200.0 << 5 << true << true << 60.0 << "0:00"
+                                                          << "4:00";
+        QTest::newRow("a question of 100000 minutes") << 0.0 << 6e6 << 20 << true << true << 3e5 << "0:00"
+                                                      << "100000:00";
+        QTest::newRow("a billion attempts") << 1.0 << 1e9 << 8 << false << false << 2e8 << "200000000"
+                                            << "1000000000";
+        QTest::newRow("no more than the bound asked") << 0.0 << 1e6 << 1000 << false << true << 5e4 << "0"
+                                                       << "1000000";
+        QTest::newRow("infinite") << 0.0 << inf << 10 << true << true << 1.2e11 << "0:00" << "18000000000:00";
+        QTest::newRow("not a number") << nan << 10.0 << 5 << false << true << 2.0 << "0" << "10";
+        QTest::newRow("minus infinity to infinity") << -inf << inf << 4 << false << true << 5e11 << "-1000000000000"
+                                                    << "1000000000000";
+        QTest::newRow("upside down") << 30.0 << 1.0 << 6 << false << false << 5.0 << "5" << "30";
+        QTest::newRow("no room asked for") << 0.0 << 100.0 << 0 << false << true << 100.0 << "0" << "100";
+    }
+    void ticks()
+    {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(int, most);
+        QFETCH(bool, seconds);
+        QFETCH(bool, widen);
+        const AxisTicks t = axisTicks(low, high, most, seconds ? AxisUnit::Seconds : AxisUnit::Count, widen);
+        QTEST(t.step, "step");
+        QCOMPARE(t.labels.size(), t.values.size());
+        QVERIFY(!t.values.empty());
+        QTEST(t.labels.front(), "first");
+        QTEST(t.labels.back(), "last");
+        QVERIFY(int(t.values.size()) - 1 <= std::clamp(most, 1, mostTickIntervals));
+        // The span: what was asked for, or the whole steps that cover it.
+        QVERIFY(t.from <= t.values.front() && t.values.back() <= t.to);
+        if (widen)
+            QCOMPARE(std::pair(t.from, t.to), std::pair(t.values.front(), t.values.back()));
+        for (std::size_t i = 0; i < t.values.size(); ++i) {
+            QCOMPARE(t.values[i], std::round(t.values[i] / t.step) * t.step);
+            if (i > 0)
+                QCOMPARE(t.values[i] - t.values[i - 1], t.step);
+        }
+    }
+
+    // The most ticks whose labels fit the axis's length, as Qt Charts shares it out: here labels
+    // 6 pixels a character wide (across) or 14 high (along), 8 pixels of padding.
+    void fitting_data()
+    {
+        QTest::addColumn<double>("high");
+        QTest::addColumn<bool>("seconds");
+        QTest::addColumn<bool>("across");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<int>("labels");
+        QTest::newRow("30 questions on a wide axis") << 30.0 << false << true << 1200.0 << 1.0 << 30;
+        QTest::newRow("30 questions on 300 pixels") << 30.0 << false << true << 300.0 << 5.0 << 6;
+        QTest::newRow("a section's minutes on 120 pixels") << 1801.0 << true << false << 120.0 << 1200.0 << 3;
+        QTest::newRow("a section's minutes on 480 pixels") << 1801.0 << true << false << 480.0 << 120.0 << 17;
+        QTest::newRow("wild times on 480 pixels") << 6e12 << true << false << 480.0 << 6e10 << 18;
+        QTest::newRow("hardly any room: the highest alone") << 1801.0 << true << false << 30.0 << 300.0 << 1;
+    }
+    void fitting()
+    {
+        QFETCH(double, high);
+        QFETCH(bool, seconds);
+        QFETCH(bool, across);
+        QFETCH(double, length);
+        const auto extent = [across](const QString& label) { return across ? 6.0 * label.size() + 1 : 14.0; };
+        const double low = seconds ? 0 : 1;
+        const AxisTicks t = fittingTicks(low, high, seconds ? AxisUnit::Seconds : AxisUnit::Count, seconds,
+                                         LabelRoom{length, 1, 8}, extent);
+        QTEST(t.step, "step");
+        QTEST(int(t.labels.size()), "labels");
+        QVERIFY(t.from <= low && t.to >= std::min(high, 1e12));  // the highest alone still spans them all
+        const double part = length / (double(t.labels.size()) + 1);
+        for (const QString& label : t.labels)
+            QVERIFY2(t.labels.size() == 1 || extent(label) + 8 <= part, qPrintable(label));
     }
 };
 

@@ -146,7 +146,7 @@ private Q_SLOTS:
         PrintScreen* print = r.screens.printScreen();
         QVERIFY(print && print->isVisible());
         QCOMPARE(r.record.printtext, widgets::text(p->helpBox));
-        QCOMPARE(print->printButton->x(), qRound((19200 - 1800) / 2 / 15.0));
+        QCOMPARE(print->printButton->mapTo(print, QPoint()).x(), qRound((19200 - 1800) / 2 / 15.0));
         print->printButton->click();
         QCOMPARE(r.platform.printed.size(), std::size_t(1));
         const PrintJob& text = r.platform.printed.back().job;

@@ -1,7 +1,10 @@
 #include "fakes/fakeplatform.h"
+#include "history/historystore.h"
+#include "results/pacechart.h"
 #include "screens/answerpagescreen.h"
 #include "screens/historyscreen.h"
 #include "screens/introductionscreen.h"
+#include "screens/pacechartview.h"
 #include "screens/printscreen.h"
 #include "screens/screenset.h"
 #include "screens/testscreen.h"
@@ -11,6 +14,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -20,7 +27,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -29,11 +40,15 @@ namespace {
 // A run past the splash with every screen built: a section of two answers, ended, and the print
 // screen opened and cancelled, back on the answer page.
 struct Run {
+    // A history of this run's own: the test folder's is shared by every build of the program on
+    // the machine, and one of a newer schema would be refused.
+    QTemporaryDir folder;
     FakePlatform platform;
     SharedRecord record;
     ScreenSet screens;
     Run() : screens(record, platform, {3, 1, 0, 1})
     {
+        screens.historyPath = folder.filePath(QStringLiteral("history.sqlite"));
         screens.start();
         screens.endSplash();
     }
@@ -70,23 +85,140 @@ double pixelSizeOf(const QFont& f)
     return f.pointSizeF() * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72.0;
 }
 
-// Every caption that does not fit its control, on the visible part of a screen.
-QStringList cutCaptions(QWidget* screen)
+// Lets the charts lay themselves out: a new size or new ticks are laid out in posted events.
+void settle()
 {
-    QStringList cut;
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The controls with a caption, visible on a screen now.
+QList<QWidget*> captioned(const QWidget* screen)
+{
+    QList<QWidget*> all;
     for (QWidget* w : screen->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->property("designedPlace").isNull())
             continue;
-        if (auto* lb = qobject_cast<QLabel*>(w); lb && !lb->text().isEmpty()) {
-            const bool fits = lb->wordWrap() ? lb->heightForWidth(lb->width()) <= lb->height()
-                                             : lb->sizeHint().width() <= lb->width() + 1;
-            if (!fits)
-                cut << lb->objectName();
-        } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty() &&
-                                                              !b->inherits("widgets::WrapButton")) {
-            if (b->fontMetrics().horizontalAdvance(b->text()) > b->width())
-                cut << b->objectName();
+        const auto* lb = qobject_cast<QLabel*>(w);
+        const auto* b = qobject_cast<QAbstractButton*>(w);
+        if ((lb && !lb->text().isEmpty()) || (b && !b->text().isEmpty()))
+            all << w;
+    }
+    return all;
+}
+
+// Where a control's caption is drawn, in its parent's coordinates: a label's text as aligned in
+// it, an option's beside its circle, a button's on its face (all of it).
+QRect textRect(const QWidget* w)
+{
+    const QFontMetrics metrics(w->font());
+    QRect r = w->rect();
+    int flags = Qt::AlignCenter;
+    QString text;
+    if (const auto* lb = qobject_cast<const QLabel*>(w)) {
+        r = lb->contentsRect();
+        flags = int(lb->alignment()) | (lb->wordWrap() ? Qt::TextWordWrap : 0);
+        text = lb->text();
+    } else if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && !qobject_cast<const QPushButton*>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(b);
+        const bool radio = qobject_cast<const QRadioButton*>(w);
+        r = b->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option,
+                                       b);
+        flags = Qt::AlignLeft | Qt::AlignVCenter;
+        text = b->text();
+    } else {
+        return w->geometry();
+    }
+    return metrics.boundingRect(r, flags, text).translated(w->pos()) & w->geometry();
+}
+
+// What a control paints over whatever stands beneath it: its whole place when it fills its
+// background (buttons, and labels and options in a colour of their own), else only its caption.
+QRect paintedRect(const QWidget* w)
+{
+    return w->autoFillBackground() || qobject_cast<const QPushButton*>(w) ? w->geometry() : textRect(w);
+}
+
+// Every text that does not show whole on a screen as it is now: a caption wider or taller than
+// its control at its font, a caption under another control or over another caption, a table's
+// heading or cell larger than its column or row, a chart's text that Qt Charts cut ("...") or
+// that reaches past the chart's edge.
+QStringList cutTexts(QWidget* screen)
+{
+    QStringList cut;
+    const QList<QWidget*> all = captioned(screen);
+    for (QWidget* w : all) {
+        const QFontMetrics metrics(w->font());
+        const auto tooLarge = [&](const QSize& needed) {
+            cut << QStringLiteral("%1 (%2 x %3 in %4 x %5)")
+                       .arg(w->objectName())
+                       .arg(needed.width())
+                       .arg(needed.height())
+                       .arg(w->width())
+                       .arg(w->height());
+        };
+        if (auto* lb = qobject_cast<QLabel*>(w)) {
+            const QSize needed =
+                lb->wordWrap() ? QSize(lb->width(), lb->heightForWidth(lb->width()))
+                               : QSize(lb->sizeHint().width(), metrics.boundingRect(QRect(), 0, lb->text()).height());
+            if (needed.width() > lb->width() + 1 || needed.height() > lb->height())
+                tooLarge(needed);
+        } else if (dynamic_cast<widgets::WrapButton*>(w)) {
+            // Its caption wraps inside a margin of 3 pixels.
+            const QRect inside = w->rect().adjusted(3, 3, -3, -3);
+            const QRect needed = metrics.boundingRect(inside, Qt::AlignCenter | Qt::TextWordWrap,
+                                                      static_cast<QAbstractButton*>(w)->text());
+            if (!inside.adjusted(-1, -1, 1, 1).contains(needed))
+                tooLarge(needed.size());
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            const QSize needed(metrics.horizontalAdvance(b->text()), metrics.height());
+            const QRect beside = textRect(b).translated(-b->pos());
+            const int room = qobject_cast<QPushButton*>(b) ? b->width() : b->width() - beside.left();
+            if (needed.width() > room || needed.height() > b->height())
+                tooLarge(needed);
         }
+    }
+    // A control above another in the stacking order covers its caption where it paints; two
+    // captions drawn over each other garble both. A pixel in common is the rounding of edges.
+    const auto common = [](const QRect& a, const QRect& b) {
+        const QRect both = a & b;
+        return both.width() > 1 && both.height() > 1;
+    };
+    for (QWidget* below : all)
+        for (QWidget* above : all) {
+            QWidget* parent = below->parentWidget();
+            if (above == below || above->parentWidget() != parent)
+                continue;
+            const bool stackedAbove = parent->children().indexOf(above) > parent->children().indexOf(below);
+            if ((stackedAbove && common(paintedRect(above), textRect(below))) ||
+                (below < above && common(textRect(above), textRect(below))))
+                cut << above->objectName() + QStringLiteral(" over ") + below->objectName();
+        }
+    for (QTableView* table : screen->findChildren<QTableView*>()) {
+        if (!table->isVisible() || !table->model())
+            continue;
+        QHeaderView* header = table->horizontalHeader();
+        const QAbstractItemView* view = table;  // the size hints are public here
+        for (int c = 0; c < header->count(); ++c)
+            if (std::max(header->sectionSizeHint(c), view->sizeHintForColumn(c)) > header->sectionSize(c))
+                cut << QStringLiteral("%1 column %2").arg(table->objectName()).arg(c);
+        if (header->sizeHint().height() > header->height())
+            cut << table->objectName() + QStringLiteral(" headings");
+        if (table->model()->rowCount() > 0 && view->sizeHintForRow(0) > table->rowHeight(0))
+            cut << table->objectName() + QStringLiteral(" rows");
+    }
+    for (QChartView* view : screen->findChildren<QChartView*>()) {
+        if (!view->isVisible())
+            continue;
+        // Within the chart, too: a label on the last tick stands half beyond it.
+        const QRectF chart = view->chart()->geometry().adjusted(-1, -1, 1, 1);
+        for (QGraphicsItem* item : view->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+                if (const QString shown = text->toPlainText();
+                    shown.endsWith(QLatin1String("...")) || shown.contains(QChar(0x2026)) ||
+                    (!shown.isEmpty() && !chart.contains(text->sceneBoundingRect())))
+                    cut << QStringLiteral("%1 \"%2\"").arg(view->objectName(), shown);
     }
     return cut;
 }
@@ -97,7 +229,12 @@ class TestScaling : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // Sections that end go into the history of attempts: the test folders, never the student's.
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    // The program's style, which sizes what styles draw at a fixed size with the screen.
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QApplication::setStyle(new widgets::ScalingStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    }
     // At 200 % every control of every screen stands exactly twice as far, twice as large, with a
     // font twice the size; back at 100 % everything is where it was designed.
     void twoHundredPercentDoublesEverything()
@@ -134,8 +271,8 @@ private Q_SLOTS:
         }
     }
 
-    // Fitted, each screen fills its window's height or width, whichever binds, without scroll
-    // bars, and no caption is cut off.
+    // Fitted, each screen fills its window's height or width, whichever binds, in the window's
+    // middle, without scroll bars, and no caption is cut off.
     void fitFillsTheWindow_data()
     {
         QTest::addColumn<QSize>("window");
@@ -160,20 +297,103 @@ private Q_SLOTS:
             const QSize drawn = widgets::scaledRect(QRect(QPoint(), designed.toSize()), screen->factor()).size();
             QVERIFY2(qAbs(drawn.width() - window.width()) <= 1 || qAbs(drawn.height() - window.height()) <= 1,
                      qPrintable(screen->objectName()));
+            // In the middle of the window: the room the binding side leaves is shared by both sides.
+            const QPoint origin = screen->canvas()->mapTo(screen, QPoint());
+            QVERIFY2(qAbs(origin.x() - (window.width() - drawn.width()) / 2) <= 1 &&
+                         qAbs(origin.y() - (window.height() - drawn.height()) / 2) <= 1,
+                     qPrintable(screen->objectName()));
             QVERIFY(!screen->scrollArea()->horizontalScrollBar()->isVisible());
             QVERIFY(!screen->scrollArea()->verticalScrollBar()->isVisible());
-            QStringList cut = cutCaptions(screen);
-            // The history's table: every heading with its sort arrow, and every cell, in its column.
-            if (auto* h = qobject_cast<HistoryScreen*>(screen)) {
-                QHeaderView* header = h->attemptTable->horizontalHeader();
-                const QAbstractItemView* view = h->attemptTable;
-                QVERIFY(view->model()->rowCount() > 0);
-                for (int c = 0; c < header->count(); ++c)
-                    if (std::max(header->sectionSizeHint(c), view->sizeHintForColumn(c)) > header->sectionSize(c))
-                        cut << QStringLiteral("column %1").arg(c);
-            }
-            QVERIFY2(cut.isEmpty(), qPrintable(screen->objectName() + QStringLiteral(": ") + cut.join(QLatin1Char(' '))));
+            // The history's table among them: every heading with its sort arrow, and every cell.
+            if (auto* h = qobject_cast<HistoryScreen*>(screen))
+                QVERIFY(h->attemptTable->model()->rowCount() > 0);
+            settle();
+            const QStringList cut = cutTexts(screen);
+            QVERIFY2(cut.isEmpty(),
+                     qPrintable(screen->objectName() + QStringLiteral(": ") + cut.join(QLatin1Char(' '))));
         }
+    }
+
+    // At every factor, every screen in each of its states shows each text whole: the introduction,
+    // the test screen in its first seconds (the pace hint up) with the help open and paused, the
+    // answer page with its help and with the pace chart of a whole section, and Past Results with
+    // one attempt and with many.
+    void everyTextWholeAtEveryFactor_data()
+    {
+        QTest::addColumn<int>("percent");
+        for (int percent : {50, 75, 100, 150, 218, 300, 400})
+            QTest::addRow("%d %%", percent) << percent;
+    }
+    void everyTextWholeAtEveryFactor()
+    {
+        QFETCH(int, percent);
+        Run r;
+        r.screens.zoom().choose(Zoom{false, percent});
+        QStringList cut;
+        const auto look = [&cut](ScaledScreen* screen, const char* state) {
+            screen->show();
+            screen->resize(1920, 1080);
+            settle();
+            for (const QString& c : cutTexts(screen))
+                cut << QStringLiteral("%1: %2").arg(QLatin1String(state), c);
+        };
+        look(r.screens.introduction(), "introduction");
+        r.screens.introduction()->startButton->click();
+        TestScreen* t = r.screens.testScreen();
+        look(t, "test screen");
+        r.platform.time += 1;  // an odd second: the notice says so
+        t->helpButton->click();
+        QCOMPARE(t->pauseNotice->text(), QStringLiteral("test is paused"));
+        look(t, "test screen, help open");
+        t->helpButton->click();
+        r.platform.whileBoxOpen = [&] { look(t, "test screen, paused"); };
+        t->pauseButton->click();
+        r.platform.whileBoxOpen = nullptr;
+        for (int q = 0; q < 30 && t->isVisible(); ++q) {
+            r.platform.time += 55;  // the whole section in its 30 minutes
+            t->answerCircles[q % 4]->click();
+            t->nextQuestionButton->click();
+            t->nextQuestionButton->click();
+        }
+        AnswerPageScreen* page = r.screens.answerPage();
+        QVERIFY(page->isVisible());
+        look(page, "answer page");
+        QCOMPARE(int(paceSeries(r.record).points.size()), 30);
+        page->paceChartButton->click();
+        look(page, "answer page, pace chart of 30 answers");
+        page->hide();
+        r.screens.showHistory();
+        HistoryScreen* h = r.screens.historyScreen();
+        QCOMPARE(h->attemptTable->model()->rowCount(), 1);
+        look(h, "Past Results, one attempt");
+        QString error;
+        for (int i = 0; i < 120; ++i)
+            QVERIFY2(r.screens.history()->record(attemptOf(r.record, r.platform.utcNow().addDays(i)), &error),
+                     qPrintable(error));
+        h->refresh();
+        look(h, "Past Results, many attempts");
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+
+    // A time edited by hand into the history (100000 minutes on one question) gives the pace chart
+    // a few dozen ticks at most, at once, as any other time does.
+    void wildTimesGiveAFewTicks()
+    {
+        PaceSeries s;
+        s.sectionSeconds = 1801;
+        s.schedule = {0, 60, 120};
+        s.points = {{1, 6000000, 60, true, 6000000, 60}, {2, 30, 60, false, 6000030, 120}};
+        PaceChartView view(nullptr);
+        view.setSeries(s);
+        view.resize(400, 600);
+        view.show();
+        settle();
+        for (QChartView* chart : {view.perQuestion(), view.overSection()})
+            for (QAbstractAxis* axis : chart->chart()->axes()) {
+                const auto* ticked = qobject_cast<QCategoryAxis*>(axis);
+                QVERIFY(ticked && ticked->count() >= 1 && ticked->count() <= mostTickIntervals + 1);
+            }
+        QVERIFY2(cutTexts(&view).isEmpty(), qPrintable(cutTexts(&view).join(QLatin1Char(' '))));
     }
 
     // Zoomed larger than the window, a screen scrolls, and the control that takes the focus
@@ -196,8 +416,8 @@ private Q_SLOTS:
         QVERIFY(inView.contains(button));
     }
 
-    // The zoom keys work on every screen, in 10 % steps from 50 % to 400 %, Ctrl+0 fits again; they
-    // never count as answer keys; the choice is kept for the next run.
+    // The zoom keys work on every screen, in steps of a tenth or more from 50 % to 400 %, Ctrl+0
+    // fits again; they never count as answer keys; the choice is kept for the next run.
     void zoomKeys()
     {
         Run r;
@@ -205,9 +425,9 @@ private Q_SLOTS:
         TestScreen* t = r.screens.testScreen();
         QApplication::setActiveWindow(t);
         QTest::keyClick(t, Qt::Key_Equal, Qt::ControlModifier);
-        QCOMPARE(t->factor(), 1.1);
-        QTest::keyClick(t, Qt::Key_Plus, Qt::ControlModifier);
         QCOMPARE(t->factor(), 1.2);
+        QTest::keyClick(t, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(t->factor(), 1.4);
         for (int i = 0; i < 10; ++i)
             QTest::keyClick(t, Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(t->factor(), 0.5);
