@@ -85,6 +85,7 @@ if [ "${1:-}" = --inside-bus ]; then
     e2e_wait_window "$HISTORY_TITLE" 10
     e2e_click_twips "$E2E_WIN" 8640 7005 2070 375  # Back
     e2e_poll 10 e2e_viewable "$intro_win" || e2e_fail "Back did not show the introduction"
+    e2e_use_screen "$intro_win" $INTRO_DESIGN
     e2e_poll 10 painted_intro || e2e_fail "the introduction was not drawn again"
     press_start
     before=$(questnum_hash)

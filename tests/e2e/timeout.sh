@@ -18,7 +18,7 @@ readonly PAGE_NAME="ANSWER PAGE: Click \"How to..\" for column explanations."
 if [ "${1:-}" = --inside-bus ]; then
     e2e_inside_bus
     # A stretch of the help box's place: it changes when the help covers the question.
-    help_area() { e2e_region_hash "$(e2e_px 3000)" "$(e2e_px 1500)" "$(e2e_s 200)" "$(e2e_s 60)"; }
+    help_area() { e2e_region_hash "$(e2e_x 3000)" "$(e2e_y 1500)" "$(e2e_s 200)" "$(e2e_s 60)"; }
     help_area_is() { [ "$(help_area)" = "$1" ]; }
     help_area_changed() { ! help_area_is "$1"; }
     e2e_start_program QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LD_PRELOAD="$FAKETIME_LIB" FAKETIME="+0 x60"
