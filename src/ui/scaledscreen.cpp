@@ -8,6 +8,9 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QFrame>
+#include <QTimer>
+#include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -80,10 +83,20 @@ ScaledScreen::ScaledScreen(double designedWidth, double designedHeight, QWidget*
     key(QKeySequence::ZoomIn, [this] { zoomBy(+1); });
     key(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoomBy(+1); });
     key(QKeySequence::ZoomOut, [this] { zoomBy(-1); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_0), [this] {
-        if (zoom_)
-            zoom_->choose(Zoom{});
-    });
+    key(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { chooseZoom(Zoom{}); });
+
+    // A short notice of the new size: a step can look like nothing on a large screen.
+    zoomNotice_ = new QLabel(this);
+    zoomNotice_->setObjectName(QStringLiteral("zoomNotice"));
+    zoomNotice_->setAlignment(Qt::AlignCenter);
+    zoomNotice_->setAutoFillBackground(true);
+    zoomNotice_->setFrameShape(QFrame::Box);
+    zoomNotice_->setAccessibleDescription(QStringLiteral("Zoom"));
+    zoomNotice_->hide();
+    zoomNoticeTimer_ = new QTimer(this);
+    zoomNoticeTimer_->setSingleShot(true);
+    zoomNoticeTimer_->setInterval(1500);
+    connect(zoomNoticeTimer_, &QTimer::timeout, zoomNotice_, &QWidget::hide);
 
     // Ctrl and the mouse wheel zoom too, over any control of the screen (a text box would
     // otherwise zoom its own text away from the design). A filter of its own, so that the
@@ -121,8 +134,24 @@ void ScaledScreen::setZoomSetting(ZoomSetting* setting)
 
 void ScaledScreen::zoomBy(int direction)
 {
-    if (zoom_)
-        zoom_->choose(zoomed(factor_, direction));
+    chooseZoom(zoomed(factor_, direction));
+}
+
+void ScaledScreen::chooseZoom(const Zoom& zoom)
+{
+    if (!zoom_)
+        return;
+    zoom_->choose(zoom);
+    const int percent = qRound(factor_ * 100);
+    zoomNotice_->setText(zoom.fit ? QStringLiteral("Zoom to fit: %1 %").arg(percent)
+                                  : QStringLiteral("Zoom %1 %").arg(percent));
+    zoomNotice_->setFont(widgets::scaledFont(widgets::font(QStringLiteral("MS Sans Serif"), 12, true), factor_));
+    zoomNotice_->adjustSize();
+    zoomNotice_->resize(zoomNotice_->width() + qRound(24 * factor_), zoomNotice_->height() + qRound(12 * factor_));
+    zoomNotice_->move((width() - zoomNotice_->width()) / 2, qRound(12 * factor_));
+    zoomNotice_->show();
+    zoomNotice_->raise();
+    zoomNoticeTimer_->start();
 }
 
 void ScaledScreen::updateScale()

@@ -11,7 +11,9 @@
 #include <QWidget>
 
 class Platform;
+class QLabel;
 class QScrollArea;
+class QTimer;
 
 // The zoom every screen follows: fit or a percentage, kept between runs in the settings unless
 // the command line chose one for this run.
@@ -56,6 +58,9 @@ public:
     // One zoom step in (+1) or out (-1) from the factor shown, for every screen.
     void zoomBy(int direction);
 
+    // Shown for a moment after the zoom changed by a key or the wheel: "Zoom 150 %".
+    QLabel* zoomNotice() const { return zoomNotice_; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     // After the factor changed and every control was placed again, or the canvas moved in the
@@ -68,6 +73,9 @@ private:
     QWidget* stage_;
     QWidget* canvas_;
     ZoomSetting* zoom_ = nullptr;
+    QLabel* zoomNotice_;
+    QTimer* zoomNoticeTimer_;
+    void chooseZoom(const Zoom& zoom);  // and says so
     Zoom fitOnly_;
     double factor_ = 1.0;
 };

@@ -428,6 +428,11 @@ private Q_SLOTS:
         QCOMPARE(t->factor(), 1.2);
         QTest::keyClick(t, Qt::Key_Plus, Qt::ControlModifier);
         QCOMPARE(t->factor(), 1.4);
+        // A notice says the new size, in words a screen reader reads, for a moment.
+        QVERIFY(t->zoomNotice()->isVisible());
+        QCOMPARE(t->zoomNotice()->text(), QStringLiteral("Zoom 140 %"));
+        QVERIFY(t->zoomNotice()->geometry().right() < t->width());
+        QTRY_VERIFY_WITH_TIMEOUT(!t->zoomNotice()->isVisible(), 3000);
         for (int i = 0; i < 10; ++i)
             QTest::keyClick(t, Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(t->factor(), 0.5);
@@ -442,6 +447,7 @@ private Q_SLOTS:
         QCOMPARE(widgets::designedFont(t->questionBox), widgets::scaledFont(widgets::designedFont(t->questionBox), 1));
         QCOMPARE(t->questionBox->font(), widgets::scaledFont(widgets::designedFont(t->questionBox), 0.6));
         QTest::keyClick(t, Qt::Key_0, Qt::ControlModifier);
+        QVERIFY(t->zoomNotice()->text().startsWith(QStringLiteral("Zoom to fit: ")));
         QCOMPARE(r.platform.settings.value(QStringLiteral("zoom")).toString(), QStringLiteral("fit"));
         QVERIFY(r.screens.zoom().zoom().fit);
 
