@@ -132,10 +132,8 @@ QString outOfRange(const Attempt& a, const SharedRecord& m)
 {
     if (a.testkind != m.testkind || a.testnumber != m.testnumber)
         return QStringLiteral("test");
-    if (a.skilllevel < 0 || a.skilllevel > 2)
-        return QStringLiteral("skill level");
-    if (std::find(std::begin(timeAllowances), std::end(timeAllowances), a.timepercent) == std::end(timeAllowances))
-        return QStringLiteral("time allowed");
+    if (const QString part = unsoundSettings(a.skilllevel, a.timepercent); !part.isEmpty())
+        return part;
     if (!std::isfinite(a.ability))
         return QStringLiteral("ability");
     if (a.qcount != kindParams(a.testkind).qcount || a.qnum < 1 || a.qnum > a.qcount + 1)
@@ -144,7 +142,7 @@ QString outOfRange(const Attempt& a, const SharedRecord& m)
     // larger than the whole section spent on the question of the shortest allotment: a value past
     // these was not left by a section, and would have the charts draw for ever.
     const KindParams& kind = kindParams(a.testkind);
-    const int length = (kind.sectionsecs + 1) * a.timepercent / 100;
+    const int length = sectionSeconds(a.testkind, a.timepercent);
     const double stretch = a.timepercent / 100.0;
     const std::span<const int> schedule = kind.schedule[a.skilllevel];
     double shortest = length;

@@ -34,8 +34,7 @@ SectionJournal journalOf(const SharedRecord& m, double now, const QDateTime& utc
 
 int secondsLeft(const SectionJournal& j)
 {
-    const int length = (kindParams(j.testkind).sectionsecs + 1) * j.timepercent / 100;
-    return std::max(0, static_cast<int>(std::floor(length - 1 - j.elapsed)));
+    return std::max(0, static_cast<int>(std::floor(sectionSeconds(j.testkind, j.timepercent) - 1 - j.elapsed)));
 }
 
 namespace {
@@ -45,12 +44,10 @@ QString outOfRange(const SectionJournal& j, const SharedRecord& m)
 {
     if (j.testkind != m.testkind || j.testnumber != m.testnumber)
         return QStringLiteral("test");
-    if (j.skilllevel < 0 || j.skilllevel > 2)
-        return QStringLiteral("skill level");
-    if (std::find(std::begin(timeAllowances), std::end(timeAllowances), j.timepercent) == std::end(timeAllowances))
-        return QStringLiteral("time allowed");
+    if (const QString part = unsoundSettings(j.skilllevel, j.timepercent); !part.isEmpty())
+        return part;
     const int qcount = kindParams(j.testkind).qcount;
-    const double length = (kindParams(j.testkind).sectionsecs + 1) * j.timepercent / 100.0;
+    const double length = sectionSeconds(j.testkind, j.timepercent);
     if (j.qnum < 1 || j.qnum > qcount || int(j.answers.size()) != j.qnum - 1)
         return QStringLiteral("question number");
     if (!std::isfinite(j.ability) || std::abs(j.ability) > 1000 || !wholeTenths(j.ability))

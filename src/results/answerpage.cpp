@@ -132,7 +132,7 @@ QString timeAllowedText(const SharedRecord& m)
 {
     if (m.timepercent == 100)
         return QString();
-    const int minutes = (kindParams(m.testkind).sectionsecs + 1) * m.timepercent / 100 / 60;
+    const int minutes = sectionSeconds(m.testkind, m.timepercent) / 60;
     return QStringLiteral("Time allowed: %1 (%2 minutes)").arg(timeAllowanceName(m.timepercent).toLower()).arg(minutes);
 }
 

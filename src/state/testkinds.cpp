@@ -135,3 +135,17 @@ void fillStepWeights(SharedRecord& m)
     if (m.showbuy == 1)
         writeRuns(m, freeTestWeights);
 }
+
+int sectionSeconds(int testkind, int timepercent)
+{
+    return (kindParams(testkind).sectionsecs + 1) * timepercent / 100;
+}
+
+QString unsoundSettings(int skilllevel, int timepercent)
+{
+    if (skilllevel < 0 || skilllevel > 2)
+        return QStringLiteral("skill level");
+    if (std::find(std::begin(timeAllowances), std::end(timeAllowances), timepercent) == std::end(timeAllowances))
+        return QStringLiteral("time allowed");
+    return QString();
+}

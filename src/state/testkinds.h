@@ -30,6 +30,12 @@ void applySkillLevel(SharedRecord& m, SkillLevel level);
 
 // The times a student may be allowed: the standard, time and a half, double time.
 inline constexpr int timeAllowances[3] = {100, 150, 200};
+// A section's length in whole seconds at a time allowed.
+int sectionSeconds(int testkind, int timepercent);
+// Whether a section of `testkind` can have been given with this level and time allowed: what a
+// stored section (an attempt, a journal) must hold before it is put back. The name of the first
+// value that is not, or nothing.
+QString unsoundSettings(int skilllevel, int timepercent);
 QString timeAllowanceName(int timepercent);  // "Standard time", "Time and a half", "Double time"
 
 // Fills the step weights by test kind (and the free-test table when showbuy is set).
