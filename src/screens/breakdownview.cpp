@@ -112,10 +112,12 @@ void BreakdownView::setBreakdown(const Breakdown& b)
     clearChart(chart);
     auto* share = new QBarSet(QStringLiteral("% right"));
     share->setColor(widgets::color(0x0000A000));
+    // A category axis down the left counts from the bottom: the types go in from the last, so
+    // they read from the top in the table's order.
     QStringList types;
-    for (const BreakdownLine& l : b.byType) {
-        types << l.name;
-        *share << l.percent();
+    for (auto l = b.byType.rbegin(); l != b.byType.rend(); ++l) {
+        types << l->name;
+        *share << l->percent();
     }
     // Bars across, the types' names down the left: a long name has the chart's width, not a bar's.
     auto* bars = new QHorizontalBarSeries;
