@@ -1,0 +1,56 @@
+#pragma once
+// The GRE Analytical bank read straight from the source tree: a build's resources carry only the
+// banks it runs, and this one is checked whatever the build carries.
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <vector>
+
+namespace analyticalbank {
+
+inline QString sourcePath(const QString& relative) { return QStringLiteral(CAT_SOURCE_DIR "/") + relative; }
+inline QString bankPath() { return sourcePath(QStringLiteral("src/bank/gre_analytical_1.json")); }
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline QJsonObject root() { return QJsonDocument::fromJson(readFile(bankPath())).object(); }
+inline QJsonArray entries() { return root().value(QLatin1String("entries")).toArray(); }
+
+constexpr int tierSize = 35;
+inline int positionOf(int index) { return (index - 1) % tierSize + 1; }
+inline int tierOf(int index) { return (index - 1) / tierSize; }
+
+struct Text {
+    QString where;
+    QString text;
+};
+
+// Every text of the bank that a screen or a screen reader may show.
+inline std::vector<Text> texts()
+{
+    std::vector<Text> all;
+    for (const QJsonValue& v : entries()) {
+        const QJsonObject e = v.toObject();
+        const QString at = QStringLiteral("index %1 ").arg(e.value(QLatin1String("index")).toInt());
+        all.push_back({at + QStringLiteral("stem"), e.value(QLatin1String("stem")).toString()});
+        all.push_back({at + QStringLiteral("explanation"), e.value(QLatin1String("explanation")).toString()});
+        const QJsonArray choices = e.value(QLatin1String("choices")).toArray();
+        for (int c = 0; c < choices.size(); ++c)
+            all.push_back({at + QStringLiteral("choice %1").arg(QChar('A' + c)), choices[c].toString()});
+    }
+    const QJsonObject passages = root().value(QLatin1String("passages")).toObject();
+    for (auto it = passages.begin(); it != passages.end(); ++it)
+        for (const QJsonValue& p : it.value().toArray())
+            all.push_back({QStringLiteral("passage ") + it.key(), p.toString()});
+    return all;
+}
+
+}  // namespace analyticalbank

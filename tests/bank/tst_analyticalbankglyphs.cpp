@@ -1,0 +1,119 @@
+// Every character of the GRE Analytical bank can be drawn by the font the question and passage
+// boxes use (Liberation Sans, the stand-in for Arial): a character the font lacks would be drawn
+// from some other font, or as a box. And every stem and choice fits the box the reading layout
+// gives it, so nothing is cut off (the passage box scrolls).
+
+#include "analyticalbankfile.h"
+
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QRawFont>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+// Whether the font itself has the character: QFontMetrics alone may answer for a fallback font
+// the screen would substitute, so the face's own character map (QRawFont) must agree.
+bool drawable(const QFont& font, char32_t c)
+{
+    return QFontMetrics(font).inFontUcs4(c) && QRawFont::fromFont(font).supportsCharacter(c);
+}
+
+// Boxes of the reading layout in twips, at 15 twips a pixel (96 dpi), where 9.75 and 8 points
+// are 13 and about 11 pixels; box and font scale together, so the design size decides.
+constexpr double twipsPerPixel = 15;
+// A text box's document margin and frame, on both sides together.
+constexpr double boxMargin = 10;
+
+bool fits(const QString& text, int fontPixels, double widthTwips, double heightTwips)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(fontPixels);
+    font.setBold(true);  // wide screens show the question and choices in bold, which runs longer
+    const QRectF room(0, 0, widthTwips / twipsPerPixel - boxMargin, 1e6);
+    const QRectF used = QFontMetricsF(font).boundingRect(room, Qt::TextWordWrap, text);
+    return used.width() <= room.width() && used.height() <= heightTwips / twipsPerPixel - boxMargin;
+}
+
+bool inGroup(int position)
+{
+    return (position >= 2 && position <= 4) || (position >= 12 && position <= 15) || (position >= 22 && position <= 25) ||
+           (position >= 32 && position <= 34);
+}
+
+}  // namespace
+
+class TestAnalyticalBankGlyphs : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyCharacterIsInTheFont_data()
+    {
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("regular") << false;
+        QTest::newRow("bold") << true;  // wide screens show the question and choices in bold
+    }
+    void everyCharacterIsInTheFont()
+    {
+        QFETCH(bool, bold);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setBold(bold);
+        QVERIFY2(QFontInfo(font).family() == QLatin1String("Liberation Sans"),
+                 "Liberation Sans is not installed (Debian package fonts-liberation)");
+        const auto texts = analyticalbank::texts();
+        QVERIFY2(!texts.empty(), qPrintable(analyticalbank::bankPath() + QStringLiteral(" was not read")));
+        QStringList missing;
+        for (const analyticalbank::Text& t : texts) {
+            QSet<char32_t> reported;
+            for (const char32_t c : t.text.toUcs4())
+                if (c != U'\n' && !reported.contains(c) && !drawable(font, c)) {
+                    reported.insert(c);
+                    missing << QStringLiteral("%1: U+%2").arg(t.where).arg(uint(c), 4, 16, QLatin1Char('0'));
+                }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QLatin1Char('\n') + missing.join(QLatin1Char('\n'))));
+    }
+
+    void everyTextFitsItsBox()
+    {
+        QStringList cut;
+        for (const QJsonValue& value : analyticalbank::entries()) {
+            const QJsonObject e = value.toObject();
+            const int index = e.value(QLatin1String("index")).toInt();
+            // Beside a passage the question box is 4900 × 2300 and a choice box 4500 × 600;
+            // elsewhere they are 7485 × 2235 and 8000 × 600.
+            const bool group = inGroup(analyticalbank::positionOf(index));
+            if (!fits(e.value(QLatin1String("stem")).toString(), 13, group ? 4900 : 7485, group ? 2300 : 2235))
+                cut << QStringLiteral("index %1 stem").arg(index);
+            const QJsonArray choices = e.value(QLatin1String("choices")).toArray();
+            for (int c = 0; c < choices.size(); ++c)
+                if (!fits(choices[c].toString(), 11, group ? 4500 : 8000, 600))
+                    cut << QStringLiteral("index %1 choice %2").arg(index).arg(QChar('A' + c));
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+    }
+
+    // The fit check finds a text too long for its box.
+    void overlongTextIsFound()
+    {
+        QVERIFY(fits(QStringLiteral("Which one of the following must be true?"), 13, 4900, 2300));
+        QVERIFY(!fits(QString(60, QLatin1Char('x')).append(QStringLiteral(" word")).repeated(6), 13, 4900, 2300));
+        QVERIFY(!fits(QStringLiteral("a\nb\nc"), 11, 8000, 600));
+    }
+
+    // The check above would find a sign the font lacks (superscript four, a triangle, an arrow
+    // from a symbol font), and passes the punctuation the bank uses.
+    void missingSignsAreFound()
+    {
+        QFont font(QStringLiteral("Liberation Sans"));
+        for (const char32_t c : {U'\u2074', U'\u25B3', U'\u27F6'})
+            QVERIFY2(!drawable(font, c), qPrintable(QString::number(uint(c), 16)));
+        for (const char32_t c : {U'\u2014', U'\u2013', U'\u2019', U'\u201C', U'\u201D'})
+            QVERIFY2(drawable(font, c), qPrintable(QString::number(uint(c), 16)));
+    }
+};
+
+QTEST_MAIN(TestAnalyticalBankGlyphs)
+#include "tst_analyticalbankglyphs.moc"
