@@ -1,11 +1,15 @@
 #include "bank/bank.h"
 #include "state/sharedrecord.h"
+#include "wordnet.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -44,6 +48,59 @@ const QString antonymIntro = QStringLiteral(
     "HELP with any questions.");
 
 QString lastLine(const QString& stem) { return stem.split(crlf).last(); }
+
+// Each distinct entry of a bank once (test 1 repeats entries across tiers), with its tier.
+struct Item {
+    const BankEntry* entry;
+    int position;
+    int tier;
+};
+std::vector<Item> distinctItems(const BankContent& bank)
+{
+    std::vector<Item> items;
+    QSet<QString> seen;
+    for (const BankEntry& e : bank.entries) {
+        const QString key = e.stem + QChar(0) + QStringList(e.choices.begin(), e.choices.end()).join(QChar(0));
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        items.push_back({&e, (e.index - 1) % 30 + 1, (e.index - 1) / 30});
+    }
+    return items;
+}
+
+// A stem with Roman-numeral statements on lines of their own; its choices are combinations.
+bool isRoman(const BankEntry& e) { return e.stem.contains(QLatin1String("\r\nI. ")); }
+
+// The numerals a combination choice names, in its order ("I and III only" -> 1, 3).
+QList<int> numeralsOf(const QString& choice)
+{
+    static const QRegularExpression numeral(QStringLiteral("\\b(I{1,3})\\b"));
+    QList<int> out;
+    for (auto it = numeral.globalMatch(choice); it.hasNext();)
+        out << int(it.next().captured(1).size());
+    return out;
+}
+
+// P(X <= k) for X ~ Binomial(n, p).
+double binomialCdf(int n, int k, double p)
+{
+    double sum = 0;
+    for (int i = 0; i <= k; ++i)
+        sum += std::exp(std::lgamma(n + 1.0) - std::lgamma(i + 1.0) - std::lgamma(n - i + 1.0)) * std::pow(p, i) *
+               std::pow(1 - p, n - i);
+    return sum;
+}
+
+// Fails with every violation listed: QTest cuts a long failure message short, so each one is also
+// printed on a line of its own.
+#define VERIFY_NONE(violations)                                                                   \
+    do {                                                                                          \
+        for (const QString& line : violations)                                                    \
+            qWarning("%s", qPrintable(line));                                                     \
+        QVERIFY2((violations).isEmpty(), qPrintable(QStringLiteral("%1 violation(s), listed above") \
+                                                         .arg((violations).size())));             \
+    } while (false)
 
 }  // namespace
 
@@ -222,6 +279,60 @@ private Q_SLOTS:
         }
 
         QVERIFY2(v.isEmpty(), qPrintable(QLatin1Char('\n') + v.join(QLatin1Char('\n'))));
+    }
+
+    void banks_data()
+    {
+        QTest::addColumn<int>("test");
+        QTest::newRow("test 1") << 1;
+        QTest::newRow("test 2") << 2;
+    }
+
+    // An antonym set must not let a student who does not know the stem find the key: no choice is
+    // a synonym or near-synonym of the stem, no two choices are opposites of each other, and no
+    // choice but the key is an opposite of the stem. WordNet is the judge, so the check catches
+    // pairs nobody thought to list; each finding names the relation WordNet records.
+    void antonymSetsGiveNothingAway_data() { banks_data(); }
+    void antonymSetsGiveNothingAway()
+    {
+        QFETCH(int, test);
+        if (!wordnet::available())
+            QSKIP("WordNet's database (Debian package wordnet-base) is not installed in /usr/share/wordnet");
+        static wordnet::Database wn;
+        const BankContent& bank = bankContent(test);
+        QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
+        QStringList v;
+        int sets = 0;
+        for (const Item& item : distinctItems(bank)) {
+            if (kindAt(item.position, item.tier) != Kind::Antonym)
+                continue;
+            ++sets;
+            const BankEntry& e = *item.entry;
+            QString stem = lastLine(e.stem);
+            stem.chop(1);  // the colon
+            const QString at = QStringLiteral("index %1 %2: ").arg(e.index).arg(stem);
+            const auto choice = [&e](int c) {
+                return QStringLiteral("%1 \"%2\"").arg(QChar('A' + c)).arg(e.choices[c].trimmed());
+            };
+            for (int c = 0; c < 5; ++c) {
+                const QString word = e.choices[c].trimmed();
+                QString why = wn.synonymy(stem, word);
+                if (why.isEmpty())
+                    why = wn.synonymy(word, stem);
+                if (!why.isEmpty())
+                    v << at + QStringLiteral("[synonym of the stem] %1: %2").arg(choice(c), why);
+                if (c != e.answer - 1) {
+                    if (const QString opp = wn.opposition(stem, word); !opp.isEmpty())
+                        v << at + QStringLiteral("[second opposite of the stem] %1: %2").arg(choice(c), opp);
+                }
+                for (int d = c + 1; d < 5; ++d)
+                    if (const QString opp = wn.opposition(word, e.choices[d].trimmed()); !opp.isEmpty())
+                        v << at + QStringLiteral("[opposite pair among the choices] %1 and %2: %3")
+                                      .arg(choice(c), choice(d), opp);
+            }
+        }
+        QVERIFY(sets > 0);
+        VERIFY_NONE(v);
     }
 
     void loadbankFillsTheTables()
