@@ -335,6 +335,126 @@ private Q_SLOTS:
         VERIFY_NONE(v);
     }
 
+    // The reader of WordNet's files itself: pairs whose relation WordNet records must be found,
+    // so a misread file cannot let the antonym check pass by finding nothing.
+    void wordnetFindsKnownRelations_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("synonyms");
+        QTest::addColumn<bool>("opposites");
+        QTest::newRow("one sense: timid, shy") << "timid" << "shy" << true << false;
+        QTest::newRow("similar senses: frugal, thrifty") << "frugal" << "thrifty" << true << false;
+        QTest::newRow("one sense: parochial, provincial") << "parochial" << "provincial" << true << false;
+        QTest::newRow("antonyms: timid, bold") << "timid" << "bold" << false << true;
+        QTest::newRow("antonyms of verbs: expand, contract") << "expand" << "contract" << false << true;
+        QTest::newRow("cluster heads opposed: laconic's terse, verbose") << "terse" << "verbose" << false << true;
+        QTest::newRow("look-alikes only: timid, tidy") << "timid" << "tidy" << false << false;
+        QTest::newRow("a word WordNet lacks") << "candied" << "xyzzy" << false << false;
+    }
+    void wordnetFindsKnownRelations()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, synonyms);
+        QFETCH(bool, opposites);
+        if (!wordnet::available())
+            QSKIP("WordNet's database (Debian package wordnet-base) is not installed in /usr/share/wordnet");
+        static wordnet::Database wn;
+        const QString syn = wn.synonymy(a, b) + wn.synonymy(b, a);
+        QVERIFY2(syn.isEmpty() != synonyms, qPrintable(syn.isEmpty() ? QStringLiteral("no synonymy found") : syn));
+        const QString opp = wn.opposition(a, b);
+        QVERIFY2(opp.isEmpty() != opposites, qPrintable(opp.isEmpty() ? QStringLiteral("no opposition found") : opp));
+        QCOMPARE(wn.opposition(b, a).isEmpty(), opp.isEmpty());
+    }
+
+    // A test-wise reader who always picks the longest choice, the second-longest, ... or the
+    // shortest must not beat chance: over a bank's distinct entries, the key's rank by length
+    // falls on each of the five ranks about one time in five. "About" is the middle 95 % of the
+    // binomial count, a statistic any reader can recompute. Prose choices (reading and
+    // completions) are also counted apart, where length says the most; Roman-numeral
+    // combinations are left out, their lengths follow the numerals.
+    void keyLengthsFollowNoPattern_data()
+    {
+        QTest::addColumn<int>("test");
+        QTest::addColumn<bool>("proseOnly");
+        for (int test : {1, 2}) {
+            QTest::addRow("test %d, every entry", test) << test << false;
+            QTest::addRow("test %d, reading and completions", test) << test << true;
+        }
+    }
+    void keyLengthsFollowNoPattern()
+    {
+        QFETCH(int, test);
+        QFETCH(bool, proseOnly);
+        const BankContent& bank = bankContent(test);
+        QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
+        std::array<int, 5> atRank{};  // [0]: the key is the longest (ties share the higher rank)
+        int n = 0;
+        for (const Item& item : distinctItems(bank)) {
+            const Kind kind = kindAt(item.position, item.tier);
+            if (isRoman(*item.entry) || (proseOnly && kind != Kind::Reading && kind != Kind::Completion))
+                continue;
+            const auto& choices = item.entry->choices;
+            const qsizetype keyLength = choices[item.entry->answer - 1].trimmed().size();
+            int longer = 0;
+            for (const QString& c : choices)
+                longer += c.trimmed().size() > keyLength;
+            ++atRank[longer];
+            ++n;
+        }
+        QVERIFY(n >= 10);
+        static const char* const rankName[] = {"the longest", "second-longest", "third-longest", "fourth-longest",
+                                               "the shortest"};
+        QStringList v;
+        for (int r = 0; r < 5; ++r) {
+            const double below = binomialCdf(n, atRank[r], 0.2);
+            const double above = 1 - (atRank[r] > 0 ? binomialCdf(n, atRank[r] - 1, 0.2) : 0);
+            if (below < 0.025 || above < 0.025)
+                v << QStringLiteral("the key is %1 in %2 of %3 entries (chance: %4)")
+                         .arg(QLatin1String(rankName[r])).arg(atRank[r]).arg(n).arg(n / 5.0, 0, 'f', 1);
+        }
+        VERIFY_NONE(v);
+    }
+
+    // Roman-numeral items: the statements stand as I., II., III. in that order, every
+    // combination names its numerals in natural order, and the keys of a bank do not all hold the
+    // same number of statements (a reader would learn to pick "two").
+    void romanNumeralKeysVary_data() { banks_data(); }
+    void romanNumeralKeysVary()
+    {
+        QFETCH(int, test);
+        const BankContent& bank = bankContent(test);
+        QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
+        QStringList v;
+        QSet<int> keySizes;
+        int romanItems = 0;
+        for (const Item& item : distinctItems(bank)) {
+            const BankEntry& e = *item.entry;
+            if (!isRoman(e))
+                continue;
+            ++romanItems;
+            const QString at = QStringLiteral("index %1: ").arg(e.index);
+            QStringList numerals;
+            for (const QString& line : e.stem.split(crlf))
+                if (const QString n = line.section(QLatin1Char(' '), 0, 0); n == QLatin1String("I.") ||
+                    n == QLatin1String("II.") || n == QLatin1String("III."))
+                    numerals << n;
+            if (numerals != QStringList{QStringLiteral("I."), QStringLiteral("II."), QStringLiteral("III.")})
+                v << at + QStringLiteral("statements %1 instead of I., II., III.").arg(numerals.join(QLatin1Char(' ')));
+            for (const QString& c : e.choices) {
+                const QList<int> ns = numeralsOf(c);
+                if (!std::is_sorted(ns.begin(), ns.end()) ||
+                    std::adjacent_find(ns.begin(), ns.end()) != ns.end())
+                    v << at + QStringLiteral("choice \"%1\" does not name its statements in order").arg(c);
+            }
+            keySizes.insert(int(numeralsOf(e.choices[e.answer - 1]).size()));
+        }
+        if (romanItems >= 3 && keySizes.size() < 2)
+            v << QStringLiteral("all %1 Roman-numeral keys hold %2 statement(s)").arg(romanItems).arg(*keySizes.begin());
+        VERIFY_NONE(v);
+    }
+
     void loadbankFillsTheTables()
     {
         SharedRecord m;
