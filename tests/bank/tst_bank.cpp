@@ -2,6 +2,7 @@
 #include "state/sharedrecord.h"
 #include "wordnet.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -26,6 +27,30 @@ const KeyTable test2Keys = {
     "DAEBCEACDBECADBAECDBEACDBEDACB",
     "---BACEDCEBDCCEBDABECADBDCAEBA",
 };
+const KeyTable test3Keys = {
+    "---CEADBECADBAECBDEACBDEABCDBA",
+    "BDAECBADCEBADECABEDCABEDCAEBDC",
+    "---AEBCDAEBECABDCEABDCEBDACBDC",
+};
+const KeyTable& keysOf(int test) { return test == 1 ? test1Keys : test == 2 ? test2Keys : test3Keys; }
+
+// Tests 1 and 2 as the program carries them; test 3 from the source tree, since no build carries
+// it yet and its content must hold the same rules before it is wired in.
+const BankContent& bankOf(int test)
+{
+    if (test != 3)
+        return bankContent(test);
+    static const BankContent three = [] {
+        QFile f(QStringLiteral(CAT_SOURCE_DIR "/src/bank/gre_verbal_3.json"));
+        if (!f.open(QIODevice::ReadOnly)) {
+            BankContent missing;
+            missing.error = QStringLiteral("cannot read ") + f.fileName();
+            return missing;
+        }
+        return parseBank(f.readAll());
+    }();
+    return three;
+}
 
 enum class Kind { Analogy, Antonym, Completion, Reading };
 
@@ -114,12 +139,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("test");
         QTest::newRow("test 1") << 1;
         QTest::newRow("test 2") << 2;
+        QTest::newRow("test 3") << 3;
     }
     void shippedContentIsComplete()
     {
         QFETCH(int, test);
-        const KeyTable& keys = test == 1 ? test1Keys : test2Keys;
-        const BankContent& bank = bankContent(test);
+        const KeyTable& keys = keysOf(test);
+        const BankContent& bank = bankOf(test);
         QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
         QStringList v;  // violations
         std::map<int, const BankEntry*> byIndex;
@@ -243,17 +269,17 @@ private Q_SLOTS:
         const int wanted = test == 1 ? 64 : 84;
         if (distinct.size() != wanted)
             v << QStringLiteral("%1 distinct entries instead of %2").arg(distinct.size()).arg(wanted);
-        if (test == 2) {
-            // No stem of test 2 is one of test 1's, and no passage either: a student meets new
-            // questions. (Reading questions may share a generic stem such as "The primary purpose
-            // of the passage is to" when their passages differ.)
-            for (const BankEntry& e : bankContent(1).entries)
+        // No stem of a later test is one of an earlier test's, and no passage either: a student
+        // meets new questions. (Reading questions may share a generic stem such as "The primary
+        // purpose of the passage is to" when their passages differ.)
+        for (int earlier = 1; earlier < test; ++earlier) {
+            for (const BankEntry& e : bankOf(earlier).entries)
                 if (stems.contains(e.stem) && kindAt((e.index - 1) % 30 + 1, (e.index - 1) / 30) != Kind::Reading)
-                    v << QStringLiteral("test 2 repeats test 1's stem \"%1\"").arg(lastLine(e.stem));
+                    v << QStringLiteral("test %1 repeats test %2's stem \"%3\"").arg(test).arg(earlier).arg(lastLine(e.stem));
             for (const BankPassage& p : bank.passages)
-                for (const BankPassage& q : bankContent(1).passages)
+                for (const BankPassage& q : bankOf(earlier).passages)
                     if (p.text == q.text)
-                        v << QStringLiteral("test 2 repeats test 1's passage %1").arg(q.number);
+                        v << QStringLiteral("test %1 repeats test %2's passage %3").arg(test).arg(earlier).arg(q.number);
         }
 
         // Passages: 8, 12 and 22 with 3, 3 and 6 indented paragraphs.
@@ -286,6 +312,40 @@ private Q_SLOTS:
         QTest::addColumn<int>("test");
         QTest::newRow("test 1") << 1;
         QTest::newRow("test 2") << 2;
+        QTest::newRow("test 3") << 3;
+    }
+
+    // A key table is balanced: in each tier every letter is keyed as often as any other, give or
+    // take one, and no letter is keyed more than three times running, so neither a favorite
+    // letter nor a run pays. Test 1's table is older than this rule and is left as it stands.
+    void keyTablesAreBalanced_data()
+    {
+        QTest::addColumn<int>("test");
+        QTest::newRow("test 2") << 2;
+        QTest::newRow("test 3") << 3;
+    }
+    void keyTablesAreBalanced()
+    {
+        QFETCH(int, test);
+        QStringList v;
+        static const char* const tierName[] = {"easy", "medium", "hard"};
+        for (int tier = 0; tier < 3; ++tier) {
+            const QByteArray keys = QByteArray(keysOf(test)[tier]).replace('-', "");
+            std::map<char, int> count;
+            for (char letter : QByteArray("ABCDE"))
+                count[letter] = int(keys.count(letter));
+            const auto [least, most] = std::minmax_element(count.begin(), count.end(), [](const auto& a, const auto& b) {
+                return a.second < b.second;
+            });
+            if (most->second - least->second > 1)
+                v << QStringLiteral("%1 tier: %2 keyed %3 times, %4 only %5")
+                         .arg(QLatin1String(tierName[tier])).arg(QChar(most->first)).arg(most->second)
+                         .arg(QChar(least->first)).arg(least->second);
+            for (int i = 0; i + 3 < keys.size(); ++i)
+                if (keys[i] == keys[i + 1] && keys[i] == keys[i + 2] && keys[i] == keys[i + 3])
+                    v << QStringLiteral("%1 tier: %2 keyed four times running").arg(QLatin1String(tierName[tier])).arg(QChar(keys[i]));
+        }
+        VERIFY_NONE(v);
     }
 
     // An antonym set must not let a student who does not know the stem find the key: no choice is
@@ -299,7 +359,7 @@ private Q_SLOTS:
         if (!wordnet::available())
             QSKIP("WordNet's database (Debian package wordnet-base) is not installed in /usr/share/wordnet");
         static wordnet::Database wn;
-        const BankContent& bank = bankContent(test);
+        const BankContent& bank = bankOf(test);
         QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
         QStringList v;
         int sets = 0;
@@ -378,7 +438,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("test");
         QTest::addColumn<bool>("proseOnly");
-        for (int test : {1, 2}) {
+        for (int test : {1, 2, 3}) {
             QTest::addRow("test %d, every entry", test) << test << false;
             QTest::addRow("test %d, reading and completions", test) << test << true;
         }
@@ -387,7 +447,7 @@ private Q_SLOTS:
     {
         QFETCH(int, test);
         QFETCH(bool, proseOnly);
-        const BankContent& bank = bankContent(test);
+        const BankContent& bank = bankOf(test);
         QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
         std::array<int, 5> atRank{};  // [0]: the key is the longest (ties share the higher rank)
         int n = 0;
@@ -424,7 +484,7 @@ private Q_SLOTS:
     void romanNumeralKeysVary()
     {
         QFETCH(int, test);
-        const BankContent& bank = bankContent(test);
+        const BankContent& bank = bankOf(test);
         QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
         QStringList v;
         QSet<int> keySizes;
