@@ -34,11 +34,11 @@ const KeyTable test3Keys = {
 };
 const KeyTable& keysOf(int test) { return test == 1 ? test1Keys : test == 2 ? test2Keys : test3Keys; }
 
-// Tests 1 and 2 as the program carries them; test 3 from the source tree, since no build carries
-// it yet and its content must hold the same rules before it is wired in.
+// A test as the program carries it; test 3 from the source tree while no build carries it, so its
+// content keeps the same rules before it is wired in.
 const BankContent& bankOf(int test)
 {
-    if (test != 3)
+    if (test != 3 || testCarried(3))
         return bankContent(test);
     static const BankContent three = [] {
         QFile f(QStringLiteral(CAT_SOURCE_DIR "/src/bank/gre_verbal_3.json"));
