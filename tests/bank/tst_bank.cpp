@@ -8,7 +8,6 @@
 #include <QTest>
 
 #include <algorithm>
-
 #include <array>
 #include <cmath>
 #include <map>
