@@ -126,6 +126,33 @@ double binomialCdf(int n, int k, double p)
                                                          .arg((violations).size())));             \
     } while (false)
 
+// What gives an antonym set away, each finding labeled with the check that made it: a choice that
+// WordNet ties to the stem as a synonym, a distractor that is itself an opposite of the stem, two
+// choices that are opposites of each other.
+QStringList antonymFindings(wordnet::Database& wn, const BankEntry& e)
+{
+    QStringList v;
+    QString stem = lastLine(e.stem);
+    stem.chop(1);  // the colon
+    const QString at = QStringLiteral("index %1 %2: ").arg(e.index).arg(stem);
+    const auto choice = [&e](int c) { return QStringLiteral("%1 \"%2\"").arg(QChar('A' + c)).arg(e.choices[c].trimmed()); };
+    for (int c = 0; c < 5; ++c) {
+        const QString word = e.choices[c].trimmed();
+        QString why = wn.synonymy(stem, word);
+        if (why.isEmpty())
+            why = wn.synonymy(word, stem);
+        if (!why.isEmpty())
+            v << at + QStringLiteral("[synonym of the stem] %1: %2").arg(choice(c), why);
+        if (c != e.answer - 1)
+            if (const QString opp = wn.opposition(stem, word); !opp.isEmpty())
+                v << at + QStringLiteral("[second opposite of the stem] %1: %2").arg(choice(c), opp);
+        for (int d = c + 1; d < 5; ++d)
+            if (const QString opp = wn.opposition(word, e.choices[d].trimmed()); !opp.isEmpty())
+                v << at + QStringLiteral("[opposite pair among the choices] %1 and %2: %3").arg(choice(c), choice(d), opp);
+    }
+    return v;
+}
+
 }  // namespace
 
 class TestBank : public QObject {
@@ -366,32 +393,52 @@ private Q_SLOTS:
             if (kindAt(item.position, item.tier) != Kind::Antonym)
                 continue;
             ++sets;
-            const BankEntry& e = *item.entry;
-            QString stem = lastLine(e.stem);
-            stem.chop(1);  // the colon
-            const QString at = QStringLiteral("index %1 %2: ").arg(e.index).arg(stem);
-            const auto choice = [&e](int c) {
-                return QStringLiteral("%1 \"%2\"").arg(QChar('A' + c)).arg(e.choices[c].trimmed());
-            };
-            for (int c = 0; c < 5; ++c) {
-                const QString word = e.choices[c].trimmed();
-                QString why = wn.synonymy(stem, word);
-                if (why.isEmpty())
-                    why = wn.synonymy(word, stem);
-                if (!why.isEmpty())
-                    v << at + QStringLiteral("[synonym of the stem] %1: %2").arg(choice(c), why);
-                if (c != e.answer - 1) {
-                    if (const QString opp = wn.opposition(stem, word); !opp.isEmpty())
-                        v << at + QStringLiteral("[second opposite of the stem] %1: %2").arg(choice(c), opp);
-                }
-                for (int d = c + 1; d < 5; ++d)
-                    if (const QString opp = wn.opposition(word, e.choices[d].trimmed()); !opp.isEmpty())
-                        v << at + QStringLiteral("[opposite pair among the choices] %1 and %2: %3")
-                                      .arg(choice(c), choice(d), opp);
-            }
+            v << antonymFindings(wn, *item.entry);
         }
         QVERIFY(sets > 0);
         VERIFY_NONE(v);
+    }
+
+    // The antonym check on sets made to fail it, among them sets the banks once shipped: each
+    // giveaway is found and labeled with the check that found it, and a clean set passes.
+    void antonymCheckFindsGiveaways_data()
+    {
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QStringList>("choices");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("a synonym and its opposite (the old TIMID)")
+            << "TIMID:" << QStringList{"shy", "tidy", "gentle", "weary", "bold"} << 5
+            << QStringList{"[synonym of the stem] A \"shy\"", "[opposite pair among the choices] C \"gentle\" and E \"bold\""};
+        QTest::newRow("a synonym in one sense (the old PAROCHIAL)")
+            << "PAROCHIAL:" << QStringList{"cosmopolitan", "ecclesiastical", "provincial", "secular", "peripatetic"} << 1
+            << QStringList{"[synonym of the stem] C \"provincial\"", "[opposite pair among the choices] A \"cosmopolitan\" and C \"provincial\""};
+        QTest::newRow("a distractor that is an opposite too")
+            << "ABUNDANT:" << QStringList{"scarce", "abandoned", "redundant", "wealthy", "rare"} << 1
+            << QStringList{"[second opposite of the stem] E \"rare\""};
+        QTest::newRow("a clean set (the new TIMID)")
+            << "TIMID:" << QStringList{"timely", "tidy", "clever", "weary", "bold"} << 5 << QStringList{};
+    }
+    void antonymCheckFindsGiveaways()
+    {
+        QFETCH(QString, stem);
+        QFETCH(QStringList, choices);
+        QFETCH(int, answer);
+        QFETCH(QStringList, found);
+        if (!wordnet::available())
+            QSKIP("WordNet's database (Debian package wordnet-base) is not installed in /usr/share/wordnet");
+        static wordnet::Database wn;
+        BankEntry e;
+        e.index = 19;
+        e.stem = stem;
+        std::copy(choices.begin(), choices.end(), e.choices.begin());
+        e.answer = answer;
+        const QStringList v = antonymFindings(wn, e);
+        for (const QString& f : found)
+            QVERIFY2(std::any_of(v.begin(), v.end(), [&f](const QString& line) { return line.contains(f); }),
+                     qPrintable(f + QStringLiteral(" not found in: ") + v.join(QStringLiteral(" | "))));
+        if (found.isEmpty())
+            QVERIFY2(v.isEmpty(), qPrintable(v.join(QLatin1Char('\n'))));
     }
 
     // The reader of WordNet's files itself: pairs whose relation WordNet records must be found,
