@@ -15,6 +15,7 @@ packages=(
   at-spi2-core python3-pyatspi dbus-x11       # the end-to-end screen-reader check
   clang libclang-rt-14-dev                    # libFuzzer and the sanitizer runtimes
   desktop-file-utils appstream dpkg-dev file  # checking the desktop entry, metainfo and the .deb
+  wordnet wordnet-base                        # the lexical database the antonym check of the banks reads
 )
 
 SUDO=""

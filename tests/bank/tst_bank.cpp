@@ -1,11 +1,15 @@
 #include "bank/bank.h"
 #include "state/sharedrecord.h"
+#include "wordnet.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -22,6 +26,30 @@ const KeyTable test2Keys = {
     "DAEBCEACDBECADBAECDBEACDBEDACB",
     "---BACEDCEBDCCEBDABECADBDCAEBA",
 };
+const KeyTable test3Keys = {
+    "---CEADBECADBAECBDEACBDEABCDBA",
+    "BDAECBADCEBADECABEDCABEDCAEBDC",
+    "---AEBCDAEBECABDCEABDCEBDACBDC",
+};
+const KeyTable& keysOf(int test) { return test == 1 ? test1Keys : test == 2 ? test2Keys : test3Keys; }
+
+// A test as the program carries it; test 3 from the source tree while no build carries it, so its
+// content keeps the same rules before it is wired in.
+const BankContent& bankOf(int test)
+{
+    if (test != 3 || testCarried(3))
+        return bankContent(test);
+    static const BankContent three = [] {
+        QFile f(QStringLiteral(CAT_SOURCE_DIR "/src/bank/gre_verbal_3.json"));
+        if (!f.open(QIODevice::ReadOnly)) {
+            BankContent missing;
+            missing.error = QStringLiteral("cannot read ") + f.fileName();
+            return missing;
+        }
+        return parseBank(f.readAll());
+    }();
+    return three;
+}
 
 enum class Kind { Analogy, Antonym, Completion, Reading };
 
@@ -45,6 +73,86 @@ const QString antonymIntro = QStringLiteral(
 
 QString lastLine(const QString& stem) { return stem.split(crlf).last(); }
 
+// Each distinct entry of a bank once (test 1 repeats entries across tiers), with its tier.
+struct Item {
+    const BankEntry* entry;
+    int position;
+    int tier;
+};
+std::vector<Item> distinctItems(const BankContent& bank)
+{
+    std::vector<Item> items;
+    QSet<QString> seen;
+    for (const BankEntry& e : bank.entries) {
+        const QString key = e.stem + QChar(0) + QStringList(e.choices.begin(), e.choices.end()).join(QChar(0));
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        items.push_back({&e, (e.index - 1) % 30 + 1, (e.index - 1) / 30});
+    }
+    return items;
+}
+
+// A stem with Roman-numeral statements on lines of their own; its choices are combinations.
+bool isRoman(const BankEntry& e) { return e.stem.contains(QLatin1String("\r\nI. ")); }
+
+// The numerals a combination choice names, in its order ("I and III only" -> 1, 3).
+QList<int> numeralsOf(const QString& choice)
+{
+    static const QRegularExpression numeral(QStringLiteral("\\b(I{1,3})\\b"));
+    QList<int> out;
+    for (auto it = numeral.globalMatch(choice); it.hasNext();)
+        out << int(it.next().captured(1).size());
+    return out;
+}
+
+// P(X <= k) for X ~ Binomial(n, p).
+double binomialCdf(int n, int k, double p)
+{
+    double sum = 0;
+    for (int i = 0; i <= k; ++i)
+        sum += std::exp(std::lgamma(n + 1.0) - std::lgamma(i + 1.0) - std::lgamma(n - i + 1.0)) * std::pow(p, i) *
+               std::pow(1 - p, n - i);
+    return sum;
+}
+
+// Fails with every violation listed: QTest cuts a long failure message short, so each one is also
+// printed on a line of its own.
+#define VERIFY_NONE(violations)                                                                   \
+    do {                                                                                          \
+        for (const QString& line : violations)                                                    \
+            qWarning("%s", qPrintable(line));                                                     \
+        QVERIFY2((violations).isEmpty(), qPrintable(QStringLiteral("%1 violation(s), listed above") \
+                                                         .arg((violations).size())));             \
+    } while (false)
+
+// What gives an antonym set away, each finding labeled with the check that made it: a choice that
+// WordNet ties to the stem as a synonym, a distractor that is itself an opposite of the stem, two
+// choices that are opposites of each other.
+QStringList antonymFindings(wordnet::Database& wn, const BankEntry& e)
+{
+    QStringList v;
+    QString stem = lastLine(e.stem);
+    stem.chop(1);  // the colon
+    const QString at = QStringLiteral("index %1 %2: ").arg(e.index).arg(stem);
+    const auto choice = [&e](int c) { return QStringLiteral("%1 \"%2\"").arg(QChar('A' + c)).arg(e.choices[c].trimmed()); };
+    for (int c = 0; c < 5; ++c) {
+        const QString word = e.choices[c].trimmed();
+        QString why = wn.synonymy(stem, word);
+        if (why.isEmpty())
+            why = wn.synonymy(word, stem);
+        if (!why.isEmpty())
+            v << at + QStringLiteral("[synonym of the stem] %1: %2").arg(choice(c), why);
+        if (c != e.answer - 1)
+            if (const QString opp = wn.opposition(stem, word); !opp.isEmpty())
+                v << at + QStringLiteral("[second opposite of the stem] %1: %2").arg(choice(c), opp);
+        for (int d = c + 1; d < 5; ++d)
+            if (const QString opp = wn.opposition(word, e.choices[d].trimmed()); !opp.isEmpty())
+                v << at + QStringLiteral("[opposite pair among the choices] %1 and %2: %3").arg(choice(c), choice(d), opp);
+    }
+    return v;
+}
+
 }  // namespace
 
 class TestBank : public QObject {
@@ -57,12 +165,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("test");
         QTest::newRow("test 1") << 1;
         QTest::newRow("test 2") << 2;
+        QTest::newRow("test 3") << 3;
     }
     void shippedContentIsComplete()
     {
         QFETCH(int, test);
-        const KeyTable& keys = test == 1 ? test1Keys : test2Keys;
-        const BankContent& bank = bankContent(test);
+        const KeyTable& keys = keysOf(test);
+        const BankContent& bank = bankOf(test);
         QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
         QStringList v;  // violations
         std::map<int, const BankEntry*> byIndex;
@@ -186,17 +295,17 @@ private Q_SLOTS:
         const int wanted = test == 1 ? 64 : 84;
         if (distinct.size() != wanted)
             v << QStringLiteral("%1 distinct entries instead of %2").arg(distinct.size()).arg(wanted);
-        if (test == 2) {
-            // No stem of test 2 is one of test 1's, and no passage either: a student meets new
-            // questions. (Reading questions may share a generic stem such as "The primary purpose
-            // of the passage is to" when their passages differ.)
-            for (const BankEntry& e : bankContent(1).entries)
+        // No stem of a later test is one of an earlier test's, and no passage either: a student
+        // meets new questions. (Reading questions may share a generic stem such as "The primary
+        // purpose of the passage is to" when their passages differ.)
+        for (int earlier = 1; earlier < test; ++earlier) {
+            for (const BankEntry& e : bankOf(earlier).entries)
                 if (stems.contains(e.stem) && kindAt((e.index - 1) % 30 + 1, (e.index - 1) / 30) != Kind::Reading)
-                    v << QStringLiteral("test 2 repeats test 1's stem \"%1\"").arg(lastLine(e.stem));
+                    v << QStringLiteral("test %1 repeats test %2's stem \"%3\"").arg(test).arg(earlier).arg(lastLine(e.stem));
             for (const BankPassage& p : bank.passages)
-                for (const BankPassage& q : bankContent(1).passages)
+                for (const BankPassage& q : bankOf(earlier).passages)
                     if (p.text == q.text)
-                        v << QStringLiteral("test 2 repeats test 1's passage %1").arg(q.number);
+                        v << QStringLiteral("test %1 repeats test %2's passage %3").arg(test).arg(earlier).arg(q.number);
         }
 
         // Passages: 8, 12 and 22 with 3, 3 and 6 indented paragraphs.
@@ -222,6 +331,234 @@ private Q_SLOTS:
         }
 
         QVERIFY2(v.isEmpty(), qPrintable(QLatin1Char('\n') + v.join(QLatin1Char('\n'))));
+    }
+
+    void banks_data()
+    {
+        QTest::addColumn<int>("test");
+        QTest::newRow("test 1") << 1;
+        QTest::newRow("test 2") << 2;
+        QTest::newRow("test 3") << 3;
+    }
+
+    // A key table is balanced: in each tier every letter is keyed as often as any other, give or
+    // take one, and no letter is keyed more than three times running, so neither a favorite
+    // letter nor a run pays. Test 1's table is older than this rule and is left as it stands.
+    void keyTablesAreBalanced_data()
+    {
+        QTest::addColumn<int>("test");
+        QTest::newRow("test 2") << 2;
+        QTest::newRow("test 3") << 3;
+    }
+    void keyTablesAreBalanced()
+    {
+        QFETCH(int, test);
+        QStringList v;
+        static const char* const tierName[] = {"easy", "medium", "hard"};
+        for (int tier = 0; tier < 3; ++tier) {
+            const QByteArray keys = QByteArray(keysOf(test)[tier]).replace('-', "");
+            std::map<char, int> count;
+            for (char letter : QByteArray("ABCDE"))
+                count[letter] = int(keys.count(letter));
+            const auto [least, most] = std::minmax_element(count.begin(), count.end(), [](const auto& a, const auto& b) {
+                return a.second < b.second;
+            });
+            if (most->second - least->second > 1)
+                v << QStringLiteral("%1 tier: %2 keyed %3 times, %4 only %5")
+                         .arg(QLatin1String(tierName[tier])).arg(QChar(most->first)).arg(most->second)
+                         .arg(QChar(least->first)).arg(least->second);
+            for (int i = 0; i + 3 < keys.size(); ++i)
+                if (keys[i] == keys[i + 1] && keys[i] == keys[i + 2] && keys[i] == keys[i + 3])
+                    v << QStringLiteral("%1 tier: %2 keyed four times running").arg(QLatin1String(tierName[tier])).arg(QChar(keys[i]));
+        }
+        VERIFY_NONE(v);
+    }
+
+    // An antonym set must not let a student who does not know the stem find the key: no choice is
+    // a synonym or near-synonym of the stem, no two choices are opposites of each other, and no
+    // choice but the key is an opposite of the stem. WordNet is the judge, so the check catches
+    // pairs nobody thought to list; each finding names the relation WordNet records.
+    void antonymSetsGiveNothingAway_data() { banks_data(); }
+    void antonymSetsGiveNothingAway()
+    {
+        QFETCH(int, test);
+        if (!wordnet::available())
+            QSKIP("WordNet's database (Debian package wordnet-base) is not installed in /usr/share/wordnet");
+        static wordnet::Database wn;
+        const BankContent& bank = bankOf(test);
+        QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
+        QStringList v;
+        int sets = 0;
+        for (const Item& item : distinctItems(bank)) {
+            if (kindAt(item.position, item.tier) != Kind::Antonym)
+                continue;
+            ++sets;
+            v << antonymFindings(wn, *item.entry);
+        }
+        QVERIFY(sets > 0);
+        VERIFY_NONE(v);
+    }
+
+    // The antonym check on sets made to fail it, among them sets the banks once shipped: each
+    // giveaway is found and labeled with the check that found it, and a clean set passes.
+    void antonymCheckFindsGiveaways_data()
+    {
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QStringList>("choices");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("a synonym and its opposite (the old TIMID)")
+            << "TIMID:" << QStringList{"shy", "tidy", "gentle", "weary", "bold"} << 5
+            << QStringList{"[synonym of the stem] A \"shy\"", "[opposite pair among the choices] C \"gentle\" and E \"bold\""};
+        QTest::newRow("a synonym in one sense (the old PAROCHIAL)")
+            << "PAROCHIAL:" << QStringList{"cosmopolitan", "ecclesiastical", "provincial", "secular", "peripatetic"} << 1
+            << QStringList{"[synonym of the stem] C \"provincial\"", "[opposite pair among the choices] A \"cosmopolitan\" and C \"provincial\""};
+        QTest::newRow("a distractor that is an opposite too")
+            << "ABUNDANT:" << QStringList{"scarce", "abandoned", "redundant", "wealthy", "rare"} << 1
+            << QStringList{"[second opposite of the stem] E \"rare\""};
+        QTest::newRow("a clean set (the new TIMID)")
+            << "TIMID:" << QStringList{"timely", "tidy", "clever", "weary", "bold"} << 5 << QStringList{};
+    }
+    void antonymCheckFindsGiveaways()
+    {
+        QFETCH(QString, stem);
+        QFETCH(QStringList, choices);
+        QFETCH(int, answer);
+        QFETCH(QStringList, found);
+        if (!wordnet::available())
+            QSKIP("WordNet's database (Debian package wordnet-base) is not installed in /usr/share/wordnet");
+        static wordnet::Database wn;
+        BankEntry e;
+        e.index = 19;
+        e.stem = stem;
+        std::copy(choices.begin(), choices.end(), e.choices.begin());
+        e.answer = answer;
+        const QStringList v = antonymFindings(wn, e);
+        for (const QString& f : found)
+            QVERIFY2(std::any_of(v.begin(), v.end(), [&f](const QString& line) { return line.contains(f); }),
+                     qPrintable(f + QStringLiteral(" not found in: ") + v.join(QStringLiteral(" | "))));
+        if (found.isEmpty())
+            QVERIFY2(v.isEmpty(), qPrintable(v.join(QLatin1Char('\n'))));
+    }
+
+    // The reader of WordNet's files itself: pairs whose relation WordNet records must be found,
+    // so a misread file cannot let the antonym check pass by finding nothing.
+    void wordnetFindsKnownRelations_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("synonyms");
+        QTest::addColumn<bool>("opposites");
+        QTest::newRow("one sense: timid, shy") << "timid" << "shy" << true << false;
+        QTest::newRow("similar senses: frugal, thrifty") << "frugal" << "thrifty" << true << false;
+        QTest::newRow("one sense: parochial, provincial") << "parochial" << "provincial" << true << false;
+        QTest::newRow("antonyms: timid, bold") << "timid" << "bold" << false << true;
+        QTest::newRow("antonyms of verbs: expand, contract") << "expand" << "contract" << false << true;
+        QTest::newRow("cluster heads opposed: laconic's terse, verbose") << "terse" << "verbose" << false << true;
+        QTest::newRow("look-alikes only: timid, tidy") << "timid" << "tidy" << false << false;
+        QTest::newRow("a word WordNet lacks") << "candied" << "xyzzy" << false << false;
+    }
+    void wordnetFindsKnownRelations()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, synonyms);
+        QFETCH(bool, opposites);
+        if (!wordnet::available())
+            QSKIP("WordNet's database (Debian package wordnet-base) is not installed in /usr/share/wordnet");
+        static wordnet::Database wn;
+        const QString syn = wn.synonymy(a, b) + wn.synonymy(b, a);
+        QVERIFY2(syn.isEmpty() != synonyms, qPrintable(syn.isEmpty() ? QStringLiteral("no synonymy found") : syn));
+        const QString opp = wn.opposition(a, b);
+        QVERIFY2(opp.isEmpty() != opposites, qPrintable(opp.isEmpty() ? QStringLiteral("no opposition found") : opp));
+        QCOMPARE(wn.opposition(b, a).isEmpty(), opp.isEmpty());
+    }
+
+    // A test-wise reader who always picks the longest choice, the second-longest, ... or the
+    // shortest must not beat chance: over a bank's distinct entries, the key's rank by length
+    // falls on each of the five ranks about one time in five. "About" is the middle 95 % of the
+    // binomial count, a statistic any reader can recompute. Prose choices (reading and
+    // completions) are also counted apart, where length says the most; Roman-numeral
+    // combinations are left out, their lengths follow the numerals.
+    void keyLengthsFollowNoPattern_data()
+    {
+        QTest::addColumn<int>("test");
+        QTest::addColumn<bool>("proseOnly");
+        for (int test : {1, 2, 3}) {
+            QTest::addRow("test %d, every entry", test) << test << false;
+            QTest::addRow("test %d, reading and completions", test) << test << true;
+        }
+    }
+    void keyLengthsFollowNoPattern()
+    {
+        QFETCH(int, test);
+        QFETCH(bool, proseOnly);
+        const BankContent& bank = bankOf(test);
+        QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
+        std::array<int, 5> atRank{};  // [0]: the key is the longest (ties share the higher rank)
+        int n = 0;
+        for (const Item& item : distinctItems(bank)) {
+            const Kind kind = kindAt(item.position, item.tier);
+            if (isRoman(*item.entry) || (proseOnly && kind != Kind::Reading && kind != Kind::Completion))
+                continue;
+            const auto& choices = item.entry->choices;
+            const qsizetype keyLength = choices[item.entry->answer - 1].trimmed().size();
+            int longer = 0;
+            for (const QString& c : choices)
+                longer += c.trimmed().size() > keyLength;
+            ++atRank[longer];
+            ++n;
+        }
+        QVERIFY(n >= 10);
+        static const char* const rankName[] = {"the longest", "second-longest", "third-longest", "fourth-longest",
+                                               "the shortest"};
+        QStringList v;
+        for (int r = 0; r < 5; ++r) {
+            const double below = binomialCdf(n, atRank[r], 0.2);
+            const double above = 1 - (atRank[r] > 0 ? binomialCdf(n, atRank[r] - 1, 0.2) : 0);
+            if (below < 0.025 || above < 0.025)
+                v << QStringLiteral("the key is %1 in %2 of %3 entries (chance: %4)")
+                         .arg(QLatin1String(rankName[r])).arg(atRank[r]).arg(n).arg(n / 5.0, 0, 'f', 1);
+        }
+        VERIFY_NONE(v);
+    }
+
+    // Roman-numeral items: the statements stand as I., II., III. in that order, every
+    // combination names its numerals in natural order, and the keys of a bank do not all hold the
+    // same number of statements (a reader would learn to pick "two").
+    void romanNumeralKeysVary_data() { banks_data(); }
+    void romanNumeralKeysVary()
+    {
+        QFETCH(int, test);
+        const BankContent& bank = bankOf(test);
+        QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
+        QStringList v;
+        QSet<int> keySizes;
+        int romanItems = 0;
+        for (const Item& item : distinctItems(bank)) {
+            const BankEntry& e = *item.entry;
+            if (!isRoman(e))
+                continue;
+            ++romanItems;
+            const QString at = QStringLiteral("index %1: ").arg(e.index);
+            QStringList numerals;
+            for (const QString& line : e.stem.split(crlf))
+                if (const QString n = line.section(QLatin1Char(' '), 0, 0); n == QLatin1String("I.") ||
+                    n == QLatin1String("II.") || n == QLatin1String("III."))
+                    numerals << n;
+            if (numerals != QStringList{QStringLiteral("I."), QStringLiteral("II."), QStringLiteral("III.")})
+                v << at + QStringLiteral("statements %1 instead of I., II., III.").arg(numerals.join(QLatin1Char(' ')));
+            for (const QString& c : e.choices) {
+                const QList<int> ns = numeralsOf(c);
+                if (!std::is_sorted(ns.begin(), ns.end()) ||
+                    std::adjacent_find(ns.begin(), ns.end()) != ns.end())
+                    v << at + QStringLiteral("choice \"%1\" does not name its statements in order").arg(c);
+            }
+            keySizes.insert(int(numeralsOf(e.choices[e.answer - 1]).size()));
+        }
+        if (romanItems >= 3 && keySizes.size() < 2)
+            v << QStringLiteral("all %1 Roman-numeral keys hold %2 statement(s)").arg(romanItems).arg(*keySizes.begin());
+        VERIFY_NONE(v);
     }
 
     void loadbankFillsTheTables()
