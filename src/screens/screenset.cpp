@@ -53,8 +53,11 @@ bool ScreenSet::start(const BankContent* bank)
     // that comes first).
     startProgram(record_, config_, platform_.screenWidthTwips());
     loadSplash();
-    if (!bank)
-        bank = &bankContent(config_.testnumber);
+    std::shared_ptr<const BankContent> chosen;
+    if (!bank) {
+        chosen = bankContent(config_.testnumber);
+        bank = chosen.get();
+    }
     if (!bank->error.isEmpty() || bank->entries.empty()) {
         delete splash_;
         splash_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -62,7 +63,8 @@ private Q_SLOTS:
     {
         QFETCH(int, test);
         const KeyTable& keys = test == 1 ? test1Keys : test2Keys;
-        const BankContent& bank = bankContent(test);
+        const std::shared_ptr<const BankContent> held = bankContent(test);
+        const BankContent& bank = *held;
         QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
         QStringList v;  // violations
         std::map<int, const BankEntry*> byIndex;
@@ -190,11 +192,12 @@ private Q_SLOTS:
             // No stem of test 2 is one of test 1's, and no passage either: a student meets new
             // questions. (Reading questions may share a generic stem such as "The primary purpose
             // of the passage is to" when their passages differ.)
-            for (const BankEntry& e : bankContent(1).entries)
+            const std::shared_ptr<const BankContent> first = bankContent(1);
+            for (const BankEntry& e : first->entries)
                 if (stems.contains(e.stem) && kindAt((e.index - 1) % 30 + 1, (e.index - 1) / 30) != Kind::Reading)
                     v << QStringLiteral("test 2 repeats test 1's stem \"%1\"").arg(lastLine(e.stem));
             for (const BankPassage& p : bank.passages)
-                for (const BankPassage& q : bankContent(1).passages)
+                for (const BankPassage& q : first->passages)
                     if (p.text == q.text)
                         v << QStringLiteral("test 2 repeats test 1's passage %1").arg(q.number);
         }
@@ -258,7 +261,8 @@ private Q_SLOTS:
         // The record shares the parsed strings: a deep copy (one allocation per text, on every
         // tick) fails here. That later calls also skip the reference counting is a matter of speed,
         // which bench_loadbank measures.
-        for (const BankEntry& e : bankContent(1).entries) {
+        const std::shared_ptr<const BankContent> bank = bankContent(1);
+        for (const BankEntry& e : bank->entries) {
             QCOMPARE(twice.qtext[e.index].constData(), e.stem.constData());
             QCOMPARE(twice.explain[e.index].constData(), e.explanation.constData());
         }
@@ -274,12 +278,31 @@ private Q_SLOTS:
         loadbank(one);
         loadbank(two);
         loadbank(three);
-        QCOMPARE(two.qtext[32], bankContent(2).entries[28].stem);  // index 32 is the 29th entry
+        QCOMPARE(two.qtext[32], bankContent(2)->entries[28].stem);  // index 32 is the 29th entry
         QVERIFY(two.qtext[32] != one.qtext[32]);
         QVERIFY(two.passage[8] != one.passage[8]);
         QVERIFY(testCarried(1) && testCarried(2) && !testCarried(3) && !testCarried(0));
-        QVERIFY(!bankContent(3).error.isEmpty());
+        QVERIFY(!bankContent(3)->error.isEmpty());
         QVERIFY(three.qtext[32].isEmpty());
+    }
+
+    // One bank is held at a time, however many the build carries: asking for another test's lets
+    // the last go, while a record filled from it keeps its texts and a caller holding it keeps it
+    // whole; the bank held is not parsed again.
+    void onlyTheBankInUseIsHeld()
+    {
+        SharedRecord one, two;
+        one.testnumber = 1;
+        two.testnumber = 2;
+        loadbank(two);
+        loadbank(one);
+        const std::weak_ptr<const BankContent> first = bankContent(1);
+        const std::shared_ptr<const BankContent> second = bankContent(2);
+        QVERIFY(first.expired());
+        QCOMPARE(one.qtext[32], QStringLiteral("PECCADILLO : FELONY::"));
+        QVERIFY(bankContent(2) == second);
+        QVERIFY(bankContent(1) != second);
+        QCOMPARE(second->entries[28].stem, two.qtext[32]);
     }
 
     void loadbankLeavesOtherElementsAlone()

@@ -30,7 +30,7 @@ struct Program {
         if (testCarried(config.testnumber))
             screens.start();
         else
-            screens.start(&bankContent(1));
+            screens.start(bankContent(1).get());
     }
 };
 
@@ -197,7 +197,7 @@ private Q_SLOTS:
         p.screens.endSplash();
         QCOMPARE(p.screens.introduction()->titleLabel->text(), QStringLiteral("GRE-Verbal Section Test  2: V. 8.0 10/01"));
         p.screens.introduction()->startButton->click();
-        QCOMPARE(p.record.qtext[31], bankContent(2).entries[27].stem);  // index 31 is test 2's 28th entry
+        QCOMPARE(p.record.qtext[31], bankContent(2)->entries[27].stem);  // index 31 is test 2's 28th entry
         QCOMPARE(widgets::text(p.screens.testScreen()->questionBox), p.record.qtext[31]);
         p.platform.answers = {msgbox::Yes};
         p.screens.testScreen()->endSectionButton->click();
