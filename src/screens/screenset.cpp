@@ -17,8 +17,8 @@
 #include "ui/widgets.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
-#include <QTimer>
 
 #include <utility>
 
@@ -42,15 +42,16 @@ ScreenSet::ScreenSet(SharedRecord& record, Platform& platform, BuildConfig confi
 ScreenSet::~ScreenSet()
 {
     delete splash_;
-    // A splash waiting for deleteLater still has its timer and the queued introduction() call aimed at us.
+    // A splash waiting for deleteLater still has its timer aimed at us.
     delete endingSplash_;
 }
 
 bool ScreenSet::start(const BankContent* bank)
 {
-    // The configuration first, then the splash, on screen as early as possible; the bank is read
-    // while it shows, and the introduction screen is built then too (or when the splash ends, if
-    // that comes first).
+    // The configuration first, then the splash, on screen as early as possible: nothing before it
+    // that it does not need. The chosen test's bank is read once it is up (no other bank is read
+    // at all), and the introduction is built when the splash ends, as every later screen is built
+    // when it is first shown.
     startProgram(record_, config_, platform_.screenWidthTwips());
     loadSplash();
     std::shared_ptr<const BankContent> chosen;
@@ -69,7 +70,6 @@ bool ScreenSet::start(const BankContent* bank)
                          msgbox::OkInfo, QStringLiteral("GRE CAT Verbal Practice"));
         return false;
     }
-    QTimer::singleShot(0, splash_, [this] { introduction(); });
     return true;
 }
 
@@ -108,6 +108,8 @@ void ScreenSet::showIntroduction()
     if (introductionShown_)
         return;
     introductionShown_ = true;
+    if (!windowIconName.isEmpty())
+        QGuiApplication::setWindowIcon(QIcon::fromTheme(windowIconName));
     widgets::showMaximised(introduction());
 }
 
