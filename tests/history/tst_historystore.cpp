@@ -96,6 +96,19 @@ Attempt line(int minute, int test, int level, int percent, int score, int pct, i
     return a;
 }
 
+// `count` attempts a minute apart, ids 1 to `count` in the order they finished, their scores and
+// right answers varied.
+bool recordMany(HistoryStore& store, int count, QString* error)
+{
+    for (int i = 0; i < count; ++i) {
+        Attempt a = line(0, 1, 1, 100, i % 60, 50, i % 31, 30, {});
+        a.finished = at(0).addSecs(60 * i);
+        if (!store.record(a, error))
+            return false;
+    }
+    return true;
+}
+
 // Four attempts, ids 1 to 4 in the order they finished, that every order puts differently.
 void recordFour(HistoryStore& store)
 {
@@ -402,11 +415,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")));
         QString error;
-        for (int i = 0; i < 250; ++i) {
-            Attempt a = line(0, 1, 1, 100, i % 60, 50, i % 31, 30, {});
-            a.finished = at(0).addSecs(60 * i);
-            QVERIFY2(store.record(a, &error), qPrintable(error));
-        }
+        QVERIFY2(recordMany(store, 250, &error), qPrintable(error));
         AttemptTableModel model(store);
         QCOMPARE(model.rowCount(), 250);
         for (int row : {0, 99, 100, 150, 249})
@@ -428,11 +437,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")));
         QString error;
-        for (int i = 0; i < 650; ++i) {
-            Attempt a = line(0, 1, 1, 100, i % 60, 50, i % 31, 30, {});
-            a.finished = at(0).addSecs(60 * i);
-            QVERIFY2(store.record(a, &error), qPrintable(error));
-        }
+        QVERIFY2(recordMany(store, 650, &error), qPrintable(error));
         AttemptTableModel model(store);
         for (int row = 0; row < 650; row += 30)
             QCOMPARE(model.idAt(row), 650 - row);
