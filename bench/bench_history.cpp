@@ -6,6 +6,8 @@
 // too), again (read afresh), and sorted by the mean time ratio (every attempt's answers
 // averaged). Under an X server when DISPLAY is set, offscreen otherwise.
 //   build/bench/bench_history [attempts]
+//   build/bench/bench_history --fill PATH [attempts]: only records the attempts, in the history at
+//   PATH (the start-up benchmark's history of 10,000 attempts)
 #include "benchsupport.h"
 #include "history/attempttable.h"
 #include "history/historystore.h"
@@ -51,9 +53,11 @@ int main(int argc, char** argv)
 {
     chooseDisplay();
     QApplication app(argc, argv);
-    const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const bool fillOnly = argc > 2 && qstrcmp(argv[1], "--fill") == 0;
+    const int countAt = fillOnly ? 3 : 1;
+    const int count = argc > countAt ? std::atoi(argv[countAt]) : 10000;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    const QString path = fillOnly ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("history.sqlite"));
     auto store = std::make_unique<HistoryStore>(path);
     Attempt a;
     a.finished = QDateTime::currentDateTimeUtc();
@@ -81,6 +85,8 @@ int main(int argc, char** argv)
         }
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
+    if (fillOnly)
+        return 0;
     std::sort(ms.begin(), ms.end());
     QElapsedTimer t;
     t.start();

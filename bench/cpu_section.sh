@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CPU use of the real program under Xvfb: 30 s idle on the introduction screen, then 30 s of a
 # running section, the screens fitted to the screen (BENCH_SCREEN, 1920x1080 unless set). Reads
-# the kernel's per-thread CPU time (ns) and wake-ups (context switches).
+# the kernel's per-thread CPU time (ns) and wake-ups (context switches), and the peak memory with
+# the introduction on screen (the splash, then the introduction and the window icon).
 #   bench/cpu_section.sh [build/catpractice] [seconds]
 set -euo pipefail
 prog=${1:-build/catpractice}
@@ -27,6 +28,7 @@ w=$(DISPLAY=$d xdotool search --onlyvisible --pid $pp | tail -n 1)
 DISPLAY=$d xdotool windowfocus --sync "$w" key space   # end the splash
 sleep 1
 measure "introduction screen, idle:"
+awk '/VmHWM/ {printf "%-28s %.1f MB\n", "peak memory by then:", $2 / 1024}' /proc/$pp/status
 # Press to Start, designed at 76,176 pixels on an introduction of 632 x 496, fitted to the screen.
 read -r x y < <(awk -v s="$screen" 'BEGIN { split(s, wh, "x"); f = wh[1] / 632; if (wh[2] / 496 < f) f = wh[2] / 496
                                             if (f < 1) f = 1; printf "%d %d\n", 76 * f, 176 * f }')

@@ -11,6 +11,7 @@ packages=(
   libqt6sql6-sqlite sqlite3                   # the history of attempts, and a look inside it
   fonts-liberation                            # metric-compatible stand-ins for the Windows fonts
   xvfb xauth xdotool imagemagick              # running and looking at the real program headless
+  pkgconf libxcb1-dev                         # bench/firstwindow: the start-up benchmark's timer
   faketime                                    # the end-to-end run with the clock sped up
   at-spi2-core python3-pyatspi dbus-x11       # the end-to-end screen-reader check
   clang libclang-rt-14-dev                    # libFuzzer and the sanitizer runtimes

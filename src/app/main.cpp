@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QIcon>
 #include <QStyleFactory>
 
 #include <cstdio>
@@ -116,10 +115,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("GRE CAT Verbal Practice"));
     // The installed desktop entry and icon share this id, so docks match windows to them.
     // Each test has a desktop entry of its own (test 1's id is the application's).
-    QGuiApplication::setDesktopFileName(QStringLiteral("example.velomark_learning.CatPractice") +
-                                        (config.testnumber > 1 ? QStringLiteral(".Test%1").arg(config.testnumber)
-                                                               : QString()));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("example.velomark_learning.CatPractice")));
+    const QString appId = QStringLiteral("example.velomark_learning.CatPractice");
+    QGuiApplication::setDesktopFileName(
+        appId + (config.testnumber > 1 ? QStringLiteral(".Test%1").arg(config.testnumber) : QString()));
     // Fusion draws buttons in their palette colour, which the screens use for button states; the
     // scaling style grows what it draws at a fixed size with the screens.
     QApplication::setStyle(new widgets::ScalingStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
@@ -127,6 +125,7 @@ int main(int argc, char* argv[])
     QtPlatform platform;
     SharedRecord record;
     ScreenSet screens(record, platform, config);
+    screens.windowIconName = appId;
     if (options.zoom)
         screens.zoom().setForThisRun(*options.zoom);
     if (!screens.start())

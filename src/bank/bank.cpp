@@ -6,8 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <map>
+#include <QResource>
 
 namespace {
 
@@ -88,30 +87,48 @@ BankContent parseBank(const QByteArray& json)
     return content;
 }
 
-bool testCarried(int testnumber)
+namespace {
+
+QString bankPath(int testnumber)
 {
-    return testnumber >= 1 && QFile::exists(QStringLiteral(":/bank/test%1.json").arg(testnumber));
+    return QStringLiteral(":/bank/test%1.json").arg(testnumber);
 }
 
-const BankContent& bankContent(int testnumber)
+// The bank held, parsed when its test is first asked for.
+const std::shared_ptr<const BankContent>& heldBank(int testnumber)
 {
-    // Parsed once per test; the tests a build carries are few.
-    static std::map<int, BankContent> parsed;
-    const auto found = parsed.find(testnumber);
-    if (found != parsed.end())
-        return found->second;
-    BankContent content;
-    QFile file(QStringLiteral(":/bank/test%1.json").arg(testnumber));
-    if (!testCarried(testnumber) || !file.open(QIODevice::ReadOnly))
-        content.error = QStringLiteral("the question bank of test %1 is missing from the program").arg(testnumber);
+    static std::shared_ptr<const BankContent> held;
+    static int heldTest = 0;
+    if (held && heldTest == testnumber)
+        return held;
+    auto content = std::make_shared<BankContent>();
+    const QResource resource(bankPath(testnumber));
+    if (testnumber < 1 || !resource.isValid())
+        content->error = QStringLiteral("the question bank of test %1 is missing from the program").arg(testnumber);
     else
-        content = parseBank(file.readAll());
-    return parsed.emplace(testnumber, std::move(content)).first->second;
+        // Stored uncompressed (src/CMakeLists.txt), so this reads it where it lies in the
+        // program: no copy, and no decompressor paged in for it.
+        *content = parseBank(resource.uncompressedData());
+    held = std::move(content);
+    heldTest = testnumber;
+    return held;
+}
+
+}  // namespace
+
+bool testCarried(int testnumber)
+{
+    return testnumber >= 1 && QFile::exists(bankPath(testnumber));
+}
+
+std::shared_ptr<const BankContent> bankContent(int testnumber)
+{
+    return heldBank(testnumber);
 }
 
 void loadbank(SharedRecord& m)
 {
-    const BankContent& content = bankContent(m.testnumber);
+    const BankContent& content = *heldBank(m.testnumber);
     for (const BankEntry& e : content.entries) {
         assign(m.qtext[e.index], e.stem);
         assign(m.choicea[e.index], e.choices[0]);

@@ -1,12 +1,15 @@
 #pragma once
 // The question banks: the fixed content of each test of the series this build carries, and
-// loadbank, which writes the chosen test's into the record's bank tables. The content is a JSON file compiled into the program; it is parsed once,
-// the first time it is needed, so every later loadbank only copies shared strings.
+// loadbank, which writes the chosen test's into the record's bank tables. The content is a JSON
+// file compiled into the program. Only the bank in use is parsed and held, however many the build
+// carries; it is parsed the first time it is needed, so every later loadbank only copies shared
+// strings.
 
 #include <QByteArray>
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 struct SharedRecord;
@@ -35,8 +38,9 @@ struct BankContent {
 BankContent parseBank(const QByteArray& json);
 
 // The content of test `testnumber`, parsed on first use; a test this build does not carry has
-// an error and no entries.
-const BankContent& bankContent(int testnumber);
+// an error and no entries. One bank is held at a time: asking for another test's parses that one
+// and lets the last go (what still holds it, a caller or a record's shared strings, keeps it).
+std::shared_ptr<const BankContent> bankContent(int testnumber);
 
 // Whether this build carries test `testnumber`.
 bool testCarried(int testnumber);

@@ -42,16 +42,19 @@ const AttemptRow* AttemptTableModel::line(int row) const
     if (row < 0 || row >= count_)
         return nullptr;
     const int page = row / pageSize;
-    auto it = pages_.find(page);
-    if (it == pages_.end()) {
-        // A table scrolled through ten thousand attempts keeps a few pages, not all of them.
-        if (pages_.size() >= 20)
-            pages_.clear();
-        it = pages_.insert(page, store_.rows(static_cast<AttemptOrder>(sortColumn_), sortOrder_ == Qt::DescendingOrder,
-                                             page * pageSize, pageSize, &error_));
+    auto it = std::find_if(pages_.begin(), pages_.end(), [page](const Page& p) { return p.number == page; });
+    if (it != pages_.end()) {
+        pages_.splice(pages_.begin(), pages_, it);  // moves the node: its lines stay where they are
+    } else {
+        // The page used longest ago goes: it is off the screen, and read again if it comes back.
+        if (pages_.size() >= pagesKept)
+            pages_.pop_back();
+        pages_.push_front({page, store_.rows(static_cast<AttemptOrder>(sortColumn_),
+                                             sortOrder_ == Qt::DescendingOrder, page * pageSize, pageSize, &error_)});
     }
+    const std::vector<AttemptRow>& lines = pages_.front().lines;
     const std::size_t at = static_cast<std::size_t>(row % pageSize);
-    return at < it->size() ? &(*it)[at] : nullptr;  // short: deleted meanwhile by another copy
+    return at < lines.size() ? &lines[at] : nullptr;  // short: deleted meanwhile by another copy
 }
 
 qint64 AttemptTableModel::idAt(int row) const

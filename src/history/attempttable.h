@@ -5,7 +5,8 @@
 #include "historystore.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
+
+#include <list>
 
 #include <atomic>
 
@@ -27,7 +28,8 @@ public:
 
     // Reads the store again: after an attempt was deleted or recorded.
     void reload();
-    // The line of row `row` (fetched if it was not), or nothing past the end.
+    // The line of row `row` (fetched if it was not), or nothing past the end. It stays valid until
+    // the table is read again or sorted, and while its page is among the last few used.
     const AttemptRow* line(int row) const;
     qint64 idAt(int row) const;
     // The row of attempt `id`, looked for from row `near` outwards (a few attempts recorded or
@@ -42,12 +44,20 @@ public:
 
 private:
     static constexpr int pageSize = 100;
+    // The pages on show (a window shows fewer lines than a page, so at most two) and the ones
+    // before and after, which rowOf looks through: a table scrolled through ten thousand attempts
+    // keeps a few hundred lines, not all it has shown.
+    static constexpr std::size_t pagesKept = 4;
 
     const HistoryStore& store_;
     int count_ = 0;
     Column sortColumn_ = Finished;
-    Qt::SortOrder sortOrder_ = Qt::DescendingOrder;      // newest first
-    mutable QHash<int, std::vector<AttemptRow>> pages_;  // page number -> its lines
+    Qt::SortOrder sortOrder_ = Qt::DescendingOrder;  // newest first
+    struct Page {
+        int number;
+        std::vector<AttemptRow> lines;
+    };
+    mutable std::list<Page> pages_;  // the last used first
     mutable QString error_;
 };
 

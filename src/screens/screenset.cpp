@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLockFile>
 #include <QScreen>
 #include <QTimer>
@@ -47,19 +48,23 @@ ScreenSet::ScreenSet(SharedRecord& record, Platform& platform, BuildConfig confi
 ScreenSet::~ScreenSet()
 {
     delete splash_;
-    // A splash waiting for deleteLater still has its timer and the queued introduction() call aimed at us.
+    // A splash waiting for deleteLater still has its timer aimed at us.
     delete endingSplash_;
 }
 
 bool ScreenSet::start(const BankContent* bank)
 {
-    // The configuration first, then the splash, on screen as early as possible; the bank is read
-    // while it shows, and the introduction screen is built then too (or when the splash ends, if
-    // that comes first).
+    // The configuration first, then the splash, on screen as early as possible: nothing before it
+    // that it does not need. The chosen test's bank is read once it is up (no other bank is read
+    // at all), and the introduction is built when the splash ends, as every later screen is built
+    // when it is first shown.
     startProgram(record_, config_, platform_.screenWidthTwips());
     loadSplash();
-    if (!bank)
-        bank = &bankContent(config_.testnumber);
+    std::shared_ptr<const BankContent> chosen;
+    if (!bank) {
+        chosen = bankContent(config_.testnumber);
+        bank = chosen.get();
+    }
     if (!bank->error.isEmpty() || bank->entries.empty()) {
         delete splash_;
         splash_ = nullptr;
@@ -71,10 +76,6 @@ bool ScreenSet::start(const BankContent* bank)
                          msgbox::OkInfo, QStringLiteral("GRE CAT Verbal Practice"));
         return false;
     }
-    QTimer::singleShot(0, splash_, [this] { introduction(); });
-    // Attempts that could not be recorded in an earlier run go in now, at the latest.
-    if (HistoryStore::hasPending(historyPath))
-        history_ = std::make_unique<HistoryStore>(historyPath);
     return true;
 }
 
@@ -104,7 +105,10 @@ void ScreenSet::endSplash()
     splash_ = nullptr;
     s->hide();
     showIntroduction();
-    // Only a history that exists can hold a section cut off by a crash.
+    // Attempts that could not be recorded in an earlier run go in now, at the latest; only a
+    // history that exists can hold a section cut off by a crash. Both after the first window.
+    if (HistoryStore::hasPending(historyPath) && !history_)
+        history_ = std::make_unique<HistoryStore>(historyPath);
     if (QFileInfo::exists(historyPath))
         offerInterruptedSection();
     endingSplash_ = s;
@@ -116,6 +120,8 @@ void ScreenSet::showIntroduction()
     if (introductionShown_)
         return;
     introductionShown_ = true;
+    if (!windowIconName.isEmpty())
+        QGuiApplication::setWindowIcon(QIcon::fromTheme(windowIconName));
     widgets::showMaximised(introduction());
 }
 

@@ -75,6 +75,10 @@ public:
     // The history of attempts.
     QString historyPath;
     HistoryStore* history();  // opened on first use
+    // The program's icon in the desktop's icon theme, given to its windows when the introduction
+    // first shows: looking it up reads the theme's index (about 1 MB and 10 ms here), and the
+    // splash, a tool window without a task-bar entry, has no use for it. None when empty.
+    QString windowIconName;
 
     SharedRecord& record() { return record_; }
     Platform& platform() { return platform_; }

@@ -75,7 +75,7 @@ SplashScreen::SplashScreen(ScreenSet& screens) : QFrame(nullptr, Qt::Tool | Qt::
     connect(&timer, &QTimer::timeout, this, &SplashScreen::tick);
 }
 
-void SplashScreen::buildControls()
+void SplashScreen::buildControls(bool withTestButtons)
 {
     logo = new Logo(this);
     logo->setObjectName(QStringLiteral("logo"));
@@ -98,7 +98,9 @@ void SplashScreen::buildControls()
         {"GRE Analytical 1", 6000, 1800, 2055},  {"GRE Analytical 2", 6000, 2400, 2055},
         {"GRE Analytical 3", 6000, 3000, 2055},
     };
-    for (int i = 0; i < 9; ++i) {
+    // Made only where they show: anywhere else they would cost the style's and a bold font's work
+    // for nothing, while the splash is putting up its texts.
+    for (int i = 0; i < (withTestButtons ? 9 : 0); ++i) {
         auto* b = new QPushButton(QString::fromLatin1(buttons[i].caption), this);
         b->setObjectName(QStringLiteral("testButton%1").arg(i + 1));
         widgets::place(b, buttons[i].left, buttons[i].top, buttons[i].width, 495);
@@ -109,11 +111,14 @@ void SplashScreen::buildControls()
         b->installEventFilter(this);
         testButtons[i] = b;
     }
-    connect(testButtons[0], &QPushButton::clicked, this, [this] { screens_.endSplash(); });
-    connect(testButtons[3], &QPushButton::clicked, this, [this] {
-        screens_.platform().msgBox(this, QStringLiteral("Press the green buttons to view each question's explanation"),
-                                   msgbox::OkInfo, QStringLiteral("Explanations"));
-    });
+    if (withTestButtons) {
+        connect(testButtons[0], &QPushButton::clicked, this, [this] { screens_.endSplash(); });
+        connect(testButtons[3], &QPushButton::clicked, this, [this] {
+            screens_.platform().msgBox(this,
+                                       QStringLiteral("Press the green buttons to view each question's explanation"),
+                                       msgbox::OkInfo, QStringLiteral("Explanations"));
+        });
+    }
 
     pressAnyKeyLabel =
         label(this, "pressAnyKeyLabel", QStringLiteral("Press any key to continue"), 3120, 2520, 2535, 255);
@@ -155,11 +160,12 @@ void SplashScreen::load()
     // font database, which takes longer than putting up the window itself.
     show();
     QGuiApplication::sync();
-    buildControls();
+    const bool series = m.testkind == 2 && m.testnumber == 0;  // the free GRE Math test offers the series
+    buildControls(series);
     widgets::setCaption(titleLabel, m.testkind < 2 ? QStringLiteral("GMAT CAT (Computer-Adaptive Test)")
                                                    : QStringLiteral("GRE CAT (Computer-Adaptive Test)"));
     widgets::fitText(titleLabel);
-    if (m.testkind == 2 && m.testnumber == 0)
+    if (series)
         for (QPushButton* b : testButtons)
             b->show();
     activateWindow();

@@ -24,7 +24,7 @@ public:
     // Built when the splash loads.
     QLabel* logo = nullptr;
     QLabel* titleLabel = nullptr;
-    std::array<QPushButton*, 9> testButtons{};  // the series of tests, shown by the free GRE Math test only
+    std::array<QPushButton*, 9> testButtons{};  // the series of tests: made and shown by the free GRE Math test only
     QLabel* pressAnyKeyLabel = nullptr;
     QLabel* platformLabel = nullptr;
     QLabel* freeTestLabel = nullptr;
@@ -38,7 +38,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildControls();
+    void buildControls(bool withTestButtons);
     bool endOnKey(QKeyEvent* event);
 
     ScreenSet& screens_;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -37,8 +38,13 @@ const KeyTable& keysOf(int test) { return test == 1 ? test1Keys : test == 2 ? te
 // content keeps the same rules before it is wired in.
 const BankContent& bankOf(int test)
 {
-    if (test != 3 || testCarried(3))
-        return bankContent(test);
+    if (test != 3 || testCarried(3)) {
+        // The program holds only the bank in use; the tests keep each one they read.
+        static std::map<int, std::shared_ptr<const BankContent>> held;
+        if (!held[test])
+            held[test] = bankContent(test);
+        return *held[test];
+    }
     static const BankContent three = [] {
         QFile f(QStringLiteral(CAT_SOURCE_DIR "/src/bank/gre_verbal_3.json"));
         if (!f.open(QIODevice::ReadOnly)) {
@@ -595,7 +601,8 @@ private Q_SLOTS:
         // The record shares the parsed strings: a deep copy (one allocation per text, on every
         // tick) fails here. That later calls also skip the reference counting is a matter of speed,
         // which bench_loadbank measures.
-        for (const BankEntry& e : bankContent(1).entries) {
+        const std::shared_ptr<const BankContent> bank = bankContent(1);
+        for (const BankEntry& e : bank->entries) {
             QCOMPARE(twice.qtext[e.index].constData(), e.stem.constData());
             QCOMPARE(twice.explain[e.index].constData(), e.explanation.constData());
         }
@@ -611,12 +618,31 @@ private Q_SLOTS:
         loadbank(one);
         loadbank(two);
         loadbank(three);
-        QCOMPARE(two.qtext[32], bankContent(2).entries[28].stem);  // index 32 is the 29th entry
+        QCOMPARE(two.qtext[32], bankContent(2)->entries[28].stem);  // index 32 is the 29th entry
         QVERIFY(two.qtext[32] != one.qtext[32]);
         QVERIFY(two.passage[8] != one.passage[8]);
         QVERIFY(testCarried(1) && testCarried(2) && !testCarried(3) && !testCarried(0));
-        QVERIFY(!bankContent(3).error.isEmpty());
+        QVERIFY(!bankContent(3)->error.isEmpty());
         QVERIFY(three.qtext[32].isEmpty());
+    }
+
+    // One bank is held at a time, however many the build carries: asking for another test's lets
+    // the last go, while a record filled from it keeps its texts and a caller holding it keeps it
+    // whole; the bank held is not parsed again.
+    void onlyTheBankInUseIsHeld()
+    {
+        SharedRecord one, two;
+        one.testnumber = 1;
+        two.testnumber = 2;
+        loadbank(two);
+        loadbank(one);
+        const std::weak_ptr<const BankContent> first = bankContent(1);
+        const std::shared_ptr<const BankContent> second = bankContent(2);
+        QVERIFY(first.expired());
+        QCOMPARE(one.qtext[32], QStringLiteral("PECCADILLO : FELONY::"));
+        QVERIFY(bankContent(2) == second);
+        QVERIFY(bankContent(1) != second);
+        QCOMPARE(second->entries[28].stem, two.qtext[32]);
     }
 
     void loadbankLeavesOtherElementsAlone()

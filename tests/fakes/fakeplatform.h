@@ -77,7 +77,12 @@ public:
     QString documents;  // documentsFolder(): a test's temporary folder
     QString documentsFolder() const override { return documents; }
     QVariantMap settings{{QStringLiteral("zoom"), QStringLiteral("100")}};
-    QVariant setting(const QString& key) const override { return settings.value(key); }
+    mutable QStringList settingsRead;  // the keys asked for, in order
+    QVariant setting(const QString& key) const override
+    {
+        settingsRead << key;
+        return settings.value(key);
+    }
     void setSetting(const QString& key, const QVariant& value) override { settings[key] = value; }
 
     QString lastPrompt() const { return boxes.empty() ? QString() : boxes.back().prompt; }

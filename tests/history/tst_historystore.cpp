@@ -105,6 +105,19 @@ Attempt line(int minute, int test, int level, int percent, int score, int pct, i
     return a;
 }
 
+// `count` attempts a minute apart, ids 1 to `count` in the order they finished, their scores and
+// right answers varied.
+bool recordMany(HistoryStore& store, int count, QString* error)
+{
+    for (int i = 0; i < count; ++i) {
+        Attempt a = line(0, 1, 1, 100, i % 60, 50, i % 31, 30, {});
+        a.finished = at(0).addSecs(60 * i);
+        if (!store.record(a, error))
+            return false;
+    }
+    return true;
+}
+
 // Four attempts, ids 1 to 4 in the order they finished, that every order puts differently.
 void recordFour(HistoryStore& store)
 {
@@ -593,11 +606,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")));
         QString error;
-        for (int i = 0; i < 250; ++i) {
-            Attempt a = line(0, 1, 1, 100, i % 60, 50, i % 31, 30, {});
-            a.finished = at(0).addSecs(60 * i);
-            QVERIFY2(store.record(a, &error), qPrintable(error));
-        }
+        QVERIFY2(recordMany(store, 250, &error), qPrintable(error));
         AttemptTableModel model(store);
         QCOMPARE(model.rowCount(), 250);
         for (int row : {0, 99, 100, 150, 249})
@@ -609,6 +618,32 @@ private Q_SLOTS:
         model.reload();
         QCOMPARE(model.rowCount(), 249);
         QCOMPARE(model.idAt(149), 151);
+    }
+
+    // Scrolled through a long history, the table keeps the pages on show and reads the others
+    // again when they come back: every row reads right, down and up again, and a line of a page on
+    // show stays whole while the rows around it are read.
+    void tableKeepsThePagesOnShow()
+    {
+        QTemporaryDir dir;
+        HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")));
+        QString error;
+        QVERIFY2(recordMany(store, 650, &error), qPrintable(error));
+        AttemptTableModel model(store);
+        for (int row = 0; row < 650; row += 30)
+            QCOMPARE(model.idAt(row), 650 - row);
+        for (int row = 649; row >= 0; row -= 30)
+            QCOMPARE(model.idAt(row), 650 - row);
+        const AttemptRow* shown = model.line(320);
+        QVERIFY(shown);
+        for (int row = 400; row < 650; ++row) {
+            model.line(row);
+            model.line(320);  // painted again meanwhile, as the row on show is
+        }
+        QCOMPARE(model.line(320), shown);  // the same line all along, never dropped and read again
+        QCOMPARE(shown->id, 330);
+        QCOMPARE(AttemptTableModel::cellText(*shown, AttemptTableModel::SectionScore),
+                 QString::number(200 + 10 * (329 % 60)));
     }
 
     // An attempt with a value no section leaves (edited in sqlite3, say) is refused whole: the

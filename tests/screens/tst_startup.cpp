@@ -10,13 +10,18 @@
 #include "ui/twips.h"
 #include "ui/widgets.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -30,7 +35,7 @@ struct Program {
         if (testCarried(config.testnumber))
             screens.start();
         else
-            screens.start(&bankContent(1));
+            screens.start(bankContent(1).get());
     }
 };
 
@@ -67,6 +72,84 @@ private Q_SLOTS:
         QCOMPARE(platform.boxes.size(), std::size_t(1));
         QVERIFY(platform.lastPrompt().startsWith(QStringLiteral("The question bank built into this program is damaged")));
         QVERIFY(!screens.splash());
+    }
+
+    // A damaged bank is said when its test is chosen, and only then: this test program carries a
+    // broken bank as test 9 (tests/data), which a run of another test never reads.
+    void damagedBankOfTheChosenTest()
+    {
+        QVERIFY(testCarried(9));
+        FakePlatform platform;
+        SharedRecord record;
+        ScreenSet screens(record, platform, {3, 9, 0, 1});
+        QVERIFY(!screens.start());
+        QCOMPARE(platform.boxes.size(), std::size_t(1));
+        QVERIFY(platform.lastPrompt().startsWith(
+            QStringLiteral("The question bank built into this program is damaged (not JSON: ")));
+        QVERIFY(!screens.splash());
+
+        Program other;
+        QVERIFY(other.platform.boxes.empty());
+        QVERIFY(other.screens.splash() && other.screens.splash()->isVisible());
+    }
+
+    // The splash first, and nothing before it that it does not need: when it shows, no bank has
+    // been parsed, no database opened and no setting read but the zoom. The chosen test's bank is
+    // parsed once it is up, in place of the one held before; the history opens when a section
+    // ends, the first thing that needs it.
+    void splashBeforeBankAndHistory()
+    {
+        QTemporaryDir dir;
+        // Test 2's bank is the one held when the run begins; nothing else holds it, so it is let go
+        // as soon as another bank is parsed.
+        const std::weak_ptr<const BankContent> held = bankContent(2);
+        QVERIFY(!held.expired());
+        FakePlatform platform;
+        SharedRecord record;
+        ScreenSet screens(record, platform, {3, 1, 0, 1});
+        screens.historyPath = dir.filePath(QStringLiteral("history.sqlite"));
+        QVERIFY(QSqlDatabase::connectionNames().isEmpty());
+
+        struct AtShow : QObject {
+            const std::weak_ptr<const BankContent>& held;
+            const FakePlatform& platform;
+            bool shown = false, bankParsed = false, databaseOpened = false;
+            QStringList settingsRead;
+            AtShow(const std::weak_ptr<const BankContent>& h, const FakePlatform& p) : held(h), platform(p) {}
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (!shown && event->type() == QEvent::Show && watched->objectName() == QLatin1String("splashScreen")) {
+                    shown = true;
+                    bankParsed = held.expired();
+                    databaseOpened = !QSqlDatabase::connectionNames().isEmpty();
+                    settingsRead = platform.settingsRead;
+                }
+                return false;
+            }
+        } atShow(held, platform);
+        qApp->installEventFilter(&atShow);
+        const bool started = screens.start();
+        qApp->removeEventFilter(&atShow);
+        QVERIFY(started);
+        QVERIFY(atShow.shown);
+        QVERIFY(!atShow.bankParsed);
+        QVERIFY(!atShow.databaseOpened);
+        QCOMPARE(atShow.settingsRead, QStringList{QStringLiteral("zoom")});
+
+        QVERIFY(held.expired());  // test 1's bank parsed, test 2's let go
+        QVERIFY(screens.splash()->isVisible());
+        screens.endSplash();
+        QVERIFY(screens.introduction()->isVisible());
+        QVERIFY(QSqlDatabase::connectionNames().isEmpty());
+        QVERIFY(!QFile::exists(screens.historyPath));
+
+        screens.introduction()->startButton->click();
+        QCOMPARE(record.qtext[32], QStringLiteral("PECCADILLO : FELONY::"));  // from test 1's bank
+        platform.answers = {msgbox::Yes};
+        screens.testScreen()->endSectionButton->click();
+        QVERIFY(screens.answerPage()->isVisible());
+        QVERIFY(!QSqlDatabase::connectionNames().isEmpty());
+        QVERIFY(QFile::exists(screens.historyPath));
     }
 
     void splashEndsOnce_data()
@@ -198,7 +281,7 @@ private Q_SLOTS:
         p.screens.endSplash();
         QCOMPARE(p.screens.introduction()->titleLabel->text(), QStringLiteral("GRE-Verbal Section Test  2: V. 8.0 10/01"));
         p.screens.introduction()->startButton->click();
-        QCOMPARE(p.record.qtext[31], bankContent(2).entries[27].stem);  // index 31 is test 2's 28th entry
+        QCOMPARE(p.record.qtext[31], bankContent(2)->entries[27].stem);  // index 31 is test 2's 28th entry
         QCOMPARE(widgets::text(p.screens.testScreen()->questionBox), p.record.qtext[31]);
         p.platform.answers = {msgbox::Yes};
         p.screens.testScreen()->endSectionButton->click();
@@ -250,7 +333,7 @@ private Q_SLOTS:
         QTEST(s->titleLabel->text(), "splashTitle");
         QCOMPARE(s->height(), twips::toPx(splashHeightTwips));
         for (QPushButton* b : s->testButtons)
-            QCOMPARE(b->isVisible(), testButtons);
+            QCOMPARE(b && b->isVisible(), testButtons);
         QCOMPARE(p.record.showbuy, howToBuy ? 1 : 0);
         p.screens.endSplash();
         QCOMPARE(p.screens.introduction()->howToBuyButton->isVisible(), howToBuy);
