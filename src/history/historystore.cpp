@@ -1109,23 +1109,27 @@ std::vector<KindTrend> HistoryStore::typeTrends(QString* error) const
         kinds.clear();
         return kinds;
     };
-    // Each attempt numbered among its kind's, oldest first, with its counts by type.
+    // Every attempt oldest first (in the order of its index: nothing to sort), with its counts by
+    // type; an attempt without a confirmed answer has none, and still takes its number.
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral(
-            "SELECT r.testkind, r.number, r.attempts, s.type, s.asked, s.correct FROM (SELECT id, testkind, "
-            "ROW_NUMBER() OVER (PARTITION BY testkind ORDER BY finished, id) AS number, COUNT(*) OVER (PARTITION "
-            "BY testkind) AS attempts FROM attempt) r JOIN typetally s ON s.attempt = r.id ORDER BY r.testkind, "
-            "r.number")))
+    if (!q.exec(QStringLiteral("SELECT a.testkind, a.id, s.type, s.asked, s.correct FROM attempt a LEFT JOIN typetally "
+                               "s ON s.attempt = a.id ORDER BY a.finished, a.id")))
         return failed(q);
+    qint64 last = 0;
     while (q.next()) {
         KindTrend& k = kind(q.value(0).toInt());
-        k.attempts = q.value(2).toInt();
-        const QString type = q.value(3).toString();
+        if (const qint64 id = q.value(1).toLongLong(); id != last) {
+            last = id;
+            k.attempts += 1;
+        }
+        if (q.value(2).isNull())
+            continue;
+        const QString type = q.value(2).toString();
         auto line = std::find_if(k.lines.begin(), k.lines.end(), [&](const TrendLine& l) { return l.type == type; });
         if (line == k.lines.end())  // a type an earlier version of the table had
             line = k.lines.insert(k.lines.end(), {type, {}});
-        line->points.push_back({q.value(1).toInt(), q.value(4).toInt(), q.value(5).toInt()});
+        line->points.push_back({k.attempts, q.value(3).toInt(), q.value(4).toInt()});
     }
     if (q.lastError().isValid())
         return failed(q);
@@ -1160,18 +1164,20 @@ std::vector<ItemMark> HistoryStore::itemMarks(int testkind, int testnumber, QStr
     std::vector<ItemMark> marks;
     if (!usable(error))
         return marks;
-    // Every confirmed answer of the test's sections and every practice answer; of each item the
-    // latest: by time, a practice answer after a section that finished in the same second, and
-    // the later recorded of two in the same second.
+    // Of each item the latest answer: by time, a practice answer after a section that finished in
+    // the same second, and the later recorded of two in the same second. Of the sections' answers
+    // each item's latest is taken first (SQLite gives the other columns of a max()'s row: the
+    // attempt that finished last, and of two in one second the later recorded), so that only a
+    // few rows are ordered, not every answer of ten thousand sections.
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
     q.prepare(QStringLiteral(
         "SELECT item, at, correct FROM (SELECT item, at, correct, ROW_NUMBER() OVER (PARTITION BY item ORDER BY at "
         "DESC, source DESC, seq DESC) AS latest FROM (SELECT n.askedindex AS item, a.finished AS at, 0 AS source, "
-        "a.id AS seq, COALESCE(n.yourans = n.rightans, 0) AS correct FROM attempt a JOIN answer n ON n.attempt = "
-        "a.id WHERE a.testkind = ? AND a.testnumber = ? AND n.position <= a.answered AND n.askedindex > 0 UNION "
-        "ALL SELECT bankindex, answered, 1, id, yourans = rightans FROM practice WHERE testkind = ? AND "
-        "testnumber = ?)) WHERE latest = 1 ORDER BY item"));
+        "MAX(a.finished || (1000000000000 + a.id)) AS seq, COALESCE(n.yourans = n.rightans, 0) AS correct FROM "
+        "attempt a JOIN answer n ON n.attempt = a.id WHERE a.testkind = ? AND a.testnumber = ? AND n.position <= "
+        "a.answered AND n.askedindex > 0 GROUP BY n.askedindex UNION ALL SELECT bankindex, answered, 1, id, yourans "
+        "= rightans FROM practice WHERE testkind = ? AND testnumber = ?)) WHERE latest = 1 ORDER BY item"));
     for (const int v : {testkind, testnumber, testkind, testnumber})
         q.addBindValue(v);
     if (!q.exec()) {

@@ -279,6 +279,10 @@ private Q_SLOTS:
         // Right again in a later section: no longer missed.
         QVERIFY(store.record(attempt(6, {{8, 8, true}}), &error));
         QCOMPARE(missed(store.itemMarks(3, 1)), QList<int>{7});
+        // Two sections that finished in the same second: the later recorded counts.
+        QVERIFY(store.record(attempt(7, {{12, 12, false}, {13, 13, true}}), &error));
+        QVERIFY(store.record(attempt(7, {{12, 12, true}, {13, 13, false}}), &error));
+        QCOMPARE(missed(store.itemMarks(3, 1)), (QList<int>{7, 13}));
     }
 
     // Practice answers stand in a table of their own: never an attempt, a score, a point of the
