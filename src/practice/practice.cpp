@@ -108,10 +108,10 @@ QString checkedText(const SharedRecord& m, const PracticeResult& r)
     QString t =
         r.right() ? QStringLiteral("Right: %1.").arg(right)
                   : QStringLiteral("Wrong: you chose %1; the right answer is %2.").arg(answerLetter(r.yourans), right);
-    t += crlf + QStringLiteral("Time: %1, against %2 that the pace allots to question %3 (%4 of the time allotted).")
+    t += crlf + QStringLiteral("Time: %1 against the %2 the pace allots to question %3: a time ratio of %4.")
                     .arg(minutesAndSeconds(r.seconds), minutesAndSeconds(r.allotted))
                     .arg(r.item.position)
-                    .arg(QString::number(r.ratio, 'g', 15) + QStringLiteral(" times"));
+                    .arg(QString::number(r.ratio, 'f', 1));
     t += crlf2 + QStringLiteral("Explanation: ") + m.explain[r.item.index];
     return t;
 }

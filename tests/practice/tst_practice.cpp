@@ -3,6 +3,7 @@
 #include "practice/practice.h"
 #include "results/answerpage.h"
 #include "results/breakdown.h"
+#include "results/pacechart.h"
 #include "runner/answering.h"
 #include "state/sharedrecord.h"
 #include "state/startup.h"
@@ -430,10 +431,11 @@ private Q_SLOTS:
         QCOMPARE(s.results().size(), std::size_t(1));
         QVERIFY(s.results()[0].right());
         const QString text = checkedText(m, *first);
-        QVERIFY2(
-            text.startsWith(QStringLiteral("Right: %1.\r\nTime: 0:42, against ").arg(answerLetter(m.rightans[36]))),
-            qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("that the pace allots to question 6 (")));
+        QCOMPARE(text.section(QStringLiteral("\r\n"), 0, 1),
+                 QStringLiteral("Right: %1.\r\nTime: 0:42 against the %2 the pace allots to question 6: a time ratio "
+                                "of %3.")
+                     .arg(answerLetter(m.rightans[36]), minutesAndSeconds(allottedSeconds(m, 6)),
+                          QString::number(first->ratio, 'f', 1)));
         QVERIFY(text.endsWith(QStringLiteral("Explanation: ") + m.explain[36]));
 
         QVERIFY(s.next(200.0));
