@@ -298,6 +298,16 @@ const QStringList& migrationStep(int from)
                         "hidecount INTEGER NOT NULL, elapsed REAL NOT NULL, chosen INTEGER, answers TEXT NOT NULL)"),
          QStringLiteral("ALTER TABLE attempt ADD COLUMN interrupted INTEGER NOT NULL DEFAULT 0"),
          QStringLiteral("PRAGMA user_version = 3")},
+        // Practice answers, in a table of their own; every attempt's answers counted by type,
+        // those recorded before too (the connection has its table of types by now).
+        {QStringLiteral("CREATE TABLE practice (id INTEGER PRIMARY KEY, answered TEXT NOT NULL, testkind INTEGER "
+                        "NOT NULL, testnumber INTEGER NOT NULL, bankindex INTEGER NOT NULL, yourans INTEGER NOT "
+                        "NULL, rightans INTEGER NOT NULL, seconds INTEGER NOT NULL, tpratio REAL NOT NULL)"),
+         QStringLiteral("CREATE INDEX practice_item ON practice(testkind, testnumber, bankindex)"),
+         QStringLiteral("CREATE TABLE typetally (attempt INTEGER NOT NULL REFERENCES attempt(id) ON DELETE CASCADE, "
+                        "type TEXT NOT NULL, asked INTEGER NOT NULL, correct INTEGER NOT NULL, PRIMARY KEY (attempt, "
+                        "type)) WITHOUT ROWID"),
+         typeTallyInsert(false), QStringLiteral("PRAGMA user_version = 4")},
     };
     return steps[from];
 }
@@ -528,6 +538,9 @@ HistoryStore::Opened HistoryStore::createOrMigrate(QSqlError* failure) const
     q.finish();
     if (!run(q, QStringLiteral("PRAGMA foreign_keys=ON"), failure))
         return failed();
+    // Before any step: the last counts the answers of earlier attempts by type.
+    if (!buildQuestionTypes(db, failure))
+        return failed();
     for (;;) {
         std::optional<int> version = readInt(q, QStringLiteral("PRAGMA user_version"), failure);
         if (!version)
@@ -678,6 +691,11 @@ std::optional<qint64> HistoryStore::insert(const Attempt& a, QString* error) con
         if (!answer.exec())
             return fail(answer.lastError());
     }
+    QSqlQuery tally(db);
+    tally.prepare(typeTallyInsert(true));
+    tally.addBindValue(id);
+    if (!tally.exec())
+        return fail(tally.lastError());
     if (!dropJournal(&failure))
         return fail(failure);
     if (!run(q, QStringLiteral("COMMIT"), &failure))
@@ -1062,6 +1080,145 @@ bool HistoryStore::remove(qint64 id, QString* error)
     q.addBindValue(id);
     if (!q.exec()) {
         *error = causeOf(q.lastError(), options_.busyTimeoutMs);
+        return false;
+    }
+    return true;
+}
+
+std::vector<KindTrend> HistoryStore::typeTrends(QString* error) const
+{
+    std::vector<KindTrend> kinds;
+    if (!usable(error))
+        return kinds;
+    const QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    const auto kind = [&kinds](int testkind) -> KindTrend& {
+        for (KindTrend& k : kinds)
+            if (k.testkind == testkind)
+                return k;
+        KindTrend& k = kinds.emplace_back();
+        k.testkind = testkind;
+        for (const QString& type : typesOf(testkind))
+            k.lines.push_back({type, {}});
+        return k;
+    };
+    const auto failed = [&](const QSqlQuery& q) {
+        if (error)
+            *error = q.lastError().text();
+        kinds.clear();
+        return kinds;
+    };
+    // Every attempt oldest first (in the order of its index: nothing to sort), with its counts by
+    // type; an attempt without a confirmed answer has none, and still takes its number.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT a.testkind, a.id, s.type, s.asked, s.correct FROM attempt a LEFT JOIN typetally "
+                               "s ON s.attempt = a.id ORDER BY a.finished, a.id")))
+        return failed(q);
+    qint64 last = 0;
+    while (q.next()) {
+        KindTrend& k = kind(q.value(0).toInt());
+        if (const qint64 id = q.value(1).toLongLong(); id != last) {
+            last = id;
+            k.attempts += 1;
+        }
+        if (q.value(2).isNull())
+            continue;
+        const QString type = q.value(2).toString();
+        auto line = std::find_if(k.lines.begin(), k.lines.end(), [&](const TrendLine& l) { return l.type == type; });
+        if (line == k.lines.end())  // a type an earlier version of the table had
+            line = k.lines.insert(k.lines.end(), {type, {}});
+        line->points.push_back({k.attempts, q.value(3).toInt(), q.value(4).toInt()});
+    }
+    if (q.lastError().isValid())
+        return failed(q);
+    // Each kind's last five attempts, counted together by type.
+    QSqlQuery recent(db);
+    recent.setForwardOnly(true);
+    if (!recent.exec(QStringLiteral(
+            "SELECT r.testkind, s.type, SUM(s.asked), SUM(s.correct) FROM (SELECT id, testkind, ROW_NUMBER() OVER "
+            "(PARTITION BY testkind ORDER BY finished DESC, id DESC) AS recency FROM attempt) r JOIN typetally s ON "
+            "s.attempt = r.id WHERE r.recency <= 5 GROUP BY r.testkind, s.type")))
+        return failed(recent);
+    while (recent.next()) {
+        BreakdownLine line{recent.value(1).toString(), recent.value(2).toInt(), recent.value(3).toInt()};
+        kind(recent.value(0).toInt()).lastFive.byType.push_back(line);
+    }
+    if (recent.lastError().isValid())
+        return failed(recent);
+    // In the order of the kind's types, as the lines are.
+    for (KindTrend& k : kinds) {
+        const auto rank = [&k](const BreakdownLine& l) {
+            return std::find_if(k.lines.begin(), k.lines.end(), [&](const TrendLine& t) { return t.type == l.name; }) -
+                   k.lines.begin();
+        };
+        std::sort(k.lastFive.byType.begin(), k.lastFive.byType.end(),
+                  [&](const BreakdownLine& x, const BreakdownLine& y) { return rank(x) < rank(y); });
+    }
+    return kinds;
+}
+
+std::vector<ItemMark> HistoryStore::itemMarks(int testkind, int testnumber, QString* error) const
+{
+    std::vector<ItemMark> marks;
+    if (!usable(error))
+        return marks;
+    // Of each item the latest answer: by time, a practice answer after a section that finished in
+    // the same second, and the later recorded of two in the same second. Of the sections' answers
+    // each item's latest is taken first (SQLite gives the other columns of a max()'s row: the
+    // attempt that finished last, and of two in one second the later recorded), so that only a
+    // few rows are ordered, not every answer of ten thousand sections.
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(
+        "SELECT item, at, correct FROM (SELECT item, at, correct, ROW_NUMBER() OVER (PARTITION BY item ORDER BY at "
+        "DESC, source DESC, seq DESC) AS latest FROM (SELECT n.askedindex AS item, a.finished AS at, 0 AS source, "
+        "MAX(a.finished || (1000000000000 + a.id)) AS seq, COALESCE(n.yourans = n.rightans, 0) AS correct FROM "
+        "attempt a JOIN answer n ON n.attempt = a.id WHERE a.testkind = ? AND a.testnumber = ? AND n.position <= "
+        "a.answered AND n.askedindex > 0 GROUP BY n.askedindex UNION ALL SELECT bankindex, answered, 1, id, yourans "
+        "= rightans FROM practice WHERE testkind = ? AND testnumber = ?)) WHERE latest = 1 ORDER BY item"));
+    for (const int v : {testkind, testnumber, testkind, testnumber})
+        q.addBindValue(v);
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return marks;
+    }
+    while (q.next()) {
+        ItemMark& m = marks.emplace_back();
+        m.index = q.value(0).toInt();
+        m.at = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
+        m.at.setTimeSpec(Qt::UTC);
+        m.right = q.value(2).toInt() != 0;
+    }
+    if (q.lastError().isValid()) {
+        if (error)
+            *error = q.lastError().text();
+        marks.clear();
+    }
+    return marks;
+}
+
+bool HistoryStore::recordPractice(const PracticeAnswer& a, QString* error)
+{
+    if (!usable(error))
+        return false;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(
+        QStringLiteral("INSERT INTO practice (answered, testkind, testnumber, bankindex, yourans, rightans, "
+                       "seconds, tpratio) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QVariant values[] = {a.answered.toUTC().toString(Qt::ISODate),
+                               a.testkind,
+                               a.testnumber,
+                               a.bankindex,
+                               a.yourans,
+                               a.rightans,
+                               a.seconds,
+                               a.tpratio};
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        *error = QStringLiteral("This practice answer could not be added to your history (%1): %2.")
+                     .arg(path_, causeOf(q.lastError(), options_.busyTimeoutMs));
         return false;
     }
     return true;

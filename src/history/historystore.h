@@ -2,17 +2,22 @@
 // The history of attempts: every section that reached its answer page, kept in a SQLite database
 // beside the saved-test file, with everything its answer page needs to be built again.
 //
-// Schema (PRAGMA user_version 2; docs/HISTORY.md tells more):
+// Schema (PRAGMA user_version 4; docs/HISTORY.md tells more):
 //   attempt(id, finished, testkind, testnumber, skilllevel, timepercent, ability, sectscore,
 //           percentile, qcount, qnum, answered, correct, timeused, key UNIQUE)
 //   answer(attempt, position, askedindex, yourans, rightans, tminutes, tseconds, tpratio)
 //   journal(key, testkind, testnumber, written, aside, ...): the sections running, or cut off
 //   (version 3, with attempt.interrupted)
+//   practice(id, answered, testkind, testnumber, bankindex, yourans, rightans, seconds, tpratio)
+//   and typetally(attempt, type, asked, correct): practice answers, and each attempt's confirmed
+//   answers counted by question type (version 4; practicehistory.h)
 // One transaction an attempt; statements prepared with bound values only; WAL journal; a busy
 // timeout, so that two copies of the program running at once both record. Only SQLite's own
 // verdict of damage sets a file aside; a history that is locked, full, read-only or out of reach
 // is left where it is, opened again on its next use, and the attempts it could not take wait in
 // a spool beside it (history.sqlite.pending/) until it can.
+
+#include "practicehistory.h"
 
 #include <QDateTime>
 #include <QString>
@@ -27,7 +32,7 @@ struct SectionJournal;
 class QSqlError;
 struct SharedRecord;
 
-inline constexpr int historySchemaVersion = 3;
+inline constexpr int historySchemaVersion = 4;
 
 // What an attempt's line in the history says: everything but its answers.
 struct AttemptHeader {
@@ -137,6 +142,16 @@ public:
     bool removeJournal(const QString& key, QString* error);
     // Keeps a journal that cannot be taken up again out of the way, without deleting it.
     bool setJournalAside(const QString& key, QString* error);
+    // Every section kind's attempts by question type, oldest first, with each kind's weakest type
+    // over its last five attempts; empty, with `error` set, when it could not be read.
+    std::vector<KindTrend> typeTrends(QString* error = nullptr) const;
+    // The latest answer of every item of a test's bank that was ever answered, in a section or in
+    // practice, by bank index.
+    std::vector<ItemMark> itemMarks(int testkind, int testnumber, QString* error = nullptr) const;
+    // Records one practice answer in a transaction of its own; false, with `error` saying why,
+    // when the history cannot take it now (it is not kept to be added later).
+    bool recordPractice(const PracticeAnswer& a, QString* error);
+
     // RFC 4180 CSV, UTF-8: a header row, one row per attempt and one per answered question.
     bool exportCsv(QIODevice* out, QString* error) const;
     // The same, of the history at `historyPath`, read through a read-only connection of its own

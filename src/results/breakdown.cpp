@@ -3,6 +3,7 @@
 #include "answerpage.h"
 #include "runner/layout.h"
 #include "state/sharedrecord.h"
+#include "state/testkinds.h"
 
 #include <QStringList>
 
@@ -63,6 +64,17 @@ int tierOf(int bankIndex, int qcount)
     return qcount > 0 && bankIndex > 0 ? (bankIndex - 1) / qcount : 0;
 }
 
+QStringList typesOf(int testkind)
+{
+    const int qcount = kindParams(testkind).qcount;
+    QStringList types;
+    for (int tier = 0; tier <= tierOf(bounds::bank, qcount); ++tier)
+        for (int position = 1; position <= qcount; ++position)
+            if (const QString t = questionType(testkind, position, tier); !types.contains(t))
+                types << t;
+    return types;
+}
+
 QString tierName(int tier)
 {
     static const char* const names[] = {"Easy", "Medium", "Hard", "Hardest"};
@@ -79,7 +91,7 @@ const BreakdownLine* Breakdown::weakestType() const
     return weakest;
 }
 
-Breakdown breakdownOf(const SharedRecord& m)
+Breakdown breakdownOf(const std::vector<BreakdownMark>& marks)
 {
     Breakdown b;
     const auto line = [](std::vector<BreakdownLine>& lines, const QString& name) -> BreakdownLine& {
@@ -89,25 +101,17 @@ Breakdown breakdownOf(const SharedRecord& m)
         lines.push_back({name});
         return lines.back();
     };
-    std::vector<std::pair<int, BreakdownLine>> tiers;
-    const int answered = std::clamp(m.qnum - 1, 0, std::min(m.qcount, bounds::results));
     int run = 0;
-    for (int i = 1; i <= answered; ++i) {
-        const int index = num(m.askedindex[i]);
-        if (index <= 0 || index > bounds::bank)
-            continue;
-        const bool right = num(m.yourans[i]) != 0 && num(m.yourans[i]) == m.rightans[index];
-        const int tier = tierOf(index, m.qcount);
-        const double ratio = num(m.tpratio[i]);
-        for (BreakdownLine* l : {&line(b.byType, questionType(m.testkind, i, tier)), &line(b.byTier, tierName(tier))}) {
+    for (const BreakdownMark& mark : marks) {
+        for (BreakdownLine* l : {&line(b.byType, mark.type), &line(b.byTier, tierName(mark.tier))}) {
             l->asked += 1;
-            l->right += right ? 1 : 0;
-            l->ratioSum += ratio;
+            l->right += mark.right ? 1 : 0;
+            l->ratioSum += mark.ratio;
         }
-        run = right ? 0 : run + 1;
+        run = mark.right ? 0 : run + 1;
         if (run > b.longestWrongRun) {
             b.longestWrongRun = run;
-            b.longestWrongRunFrom = i - run + 1;
+            b.longestWrongRunFrom = mark.number - run + 1;
         }
     }
     const auto tierRank = [](const BreakdownLine& l) {
@@ -119,6 +123,21 @@ Breakdown breakdownOf(const SharedRecord& m)
     std::sort(b.byTier.begin(), b.byTier.end(),
               [&](const BreakdownLine& x, const BreakdownLine& y) { return tierRank(x) < tierRank(y); });
     return b;
+}
+
+Breakdown breakdownOf(const SharedRecord& m)
+{
+    std::vector<BreakdownMark> marks;
+    const int answered = std::clamp(m.qnum - 1, 0, std::min(m.qcount, bounds::results));
+    for (int i = 1; i <= answered; ++i) {
+        const int index = num(m.askedindex[i]);
+        if (index <= 0 || index > bounds::bank)
+            continue;
+        const int tier = tierOf(index, m.qcount);
+        marks.push_back({i, questionType(m.testkind, i, tier), tier,
+                         num(m.yourans[i]) != 0 && num(m.yourans[i]) == m.rightans[index], num(m.tpratio[i])});
+    }
+    return breakdownOf(marks);
 }
 
 QString breakdownSummary(const Breakdown& b)

@@ -5,6 +5,7 @@
 // and an opened attempt alike; the answer page draws it.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -19,13 +20,21 @@ QString questionType(int testkind, int position, int tier);
 // has four tiers).
 int tierOf(int bankIndex, int qcount);
 QString tierName(int tier);
+// The question types of a section kind, in the order they first come in its positions.
+QStringList typesOf(int testkind);
+
+// The share right in whole percent, rounded; 0 when nothing was asked.
+inline int percentRight(int right, int asked)
+{
+    return asked > 0 ? (100 * right + asked / 2) / asked : 0;
+}
 
 struct BreakdownLine {
     QString name;
     int asked = 0;   // confirmed answers of this line
     int right = 0;
     double ratioSum = 0;
-    int percent() const { return asked > 0 ? (100 * right + asked / 2) / asked : 0; }
+    int percent() const { return percentRight(right, asked); }
     std::optional<double> meanRatio() const
     {
         return asked > 0 ? std::optional<double>(ratioSum / asked) : std::nullopt;
@@ -40,8 +49,20 @@ struct Breakdown {
     const BreakdownLine* weakestType() const;  // lowest share right; of equals, the most asked
 };
 
-// Counts the confirmed answers (positions before qnum); the question on screen when the section
-// ended is not one.
+// One answer as the breakdown counts it: its number in the order asked (a section's position, a
+// practice question's place), its type, its tier, whether it was right and its time ratio.
+struct BreakdownMark {
+    int number = 0;
+    QString type;
+    int tier = 0;
+    bool right = false;
+    double ratio = 0;
+};
+
+// Counts answers given in the order they were asked.
+Breakdown breakdownOf(const std::vector<BreakdownMark>& marks);
+// Counts a section's confirmed answers (positions before qnum); the question on screen when the
+// section ended is not one.
 Breakdown breakdownOf(const SharedRecord& m);
 
 // In words, for a screen reader: "Antonyms: 2 of 6 right, your weakest type; Reading

@@ -11,6 +11,18 @@ void chooseAnswer(SharedRecord& m, int v)
     m.nextpresses = 0;
 }
 
+int allottedSeconds(const SharedRecord& m, int position)
+{
+    return static_cast<int>(m.paceschedule[position] - m.paceschedule[position - 1]);
+}
+
+double timeRatio(int seconds, double allotted)
+{
+    // Tenths / 10.0 is the double nearest the decimal.
+    const double tenths = std::floor((10.0 * seconds) / allotted);
+    return tenths < 0 ? 0.0 : tenths / 10.0;
+}
+
 int tierOffset(double ability, int qcount, int showbuy)
 {
     // Compared in whole tenths, so that an ability of exactly 34.2 is 34.2.
@@ -50,11 +62,7 @@ NextOutcome pressNext(SharedRecord& m)
     m.tminutes[q] = minutes;
     m.tseconds[q] = secs - 60 * minutes;
 
-    // Time used over time allotted, cut to whole tenths. Tenths / 10.0 is the double nearest the
-    // decimal, so 14 tenths are stored and written back as 1.4.
-    const int allotted = m.paceschedule[q] - m.paceschedule[q - 1];
-    const double tenths = std::floor((10.0 * secs) / allotted);
-    m.tpratio[q] = tenths < 0 ? 0.0 : tenths / 10.0;
+    m.tpratio[q] = timeRatio(secs, allottedSeconds(m, q));
 
     const bool right = m.rightans[num(m.askedindex[q])] == num(m.yourans[q]);
     m.qnum = q + 1;

@@ -17,5 +17,12 @@ enum class NextOutcome {
 // A press of Next Question. Reads m.elapsed, which the caller brings up to date first.
 NextOutcome pressNext(SharedRecord& m);
 
+// The seconds the pace in force allots to the question at `position`.
+int allottedSeconds(const SharedRecord& m, int position);
+
+// Time used over time allotted, cut to whole tenths (never below 0): 14 tenths are 1.4 exactly
+// as the saved-test file writes it.
+double timeRatio(int seconds, double allotted);
+
 // The tier offset for an ability score.
 int tierOffset(double ability, int qcount, int showbuy);

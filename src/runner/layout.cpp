@@ -53,9 +53,9 @@ const Group* findGroup(int testkind, int position)
     return nullptr;
 }
 
-void layoutReading(const SharedRecord& m, QuestionLayout& s, bool narrow)
+void layoutReading(const SharedRecord& m, int position, QuestionLayout& s, bool narrow)
 {
-    if (const Group* g = findGroup(m.testkind, m.qnum)) {
+    if (const Group* g = findGroup(m.testkind, position)) {
         QString heading;
         if (m.testkind == 4)
             heading = groupHeading(*g) + m.parabreak + m.parabreak;
@@ -75,9 +75,9 @@ void layoutReading(const SharedRecord& m, QuestionLayout& s, bool narrow)
     s.buttonLeft = narrow ? narrowButtons : wideButtons;
 }
 
-void layoutMath(const SharedRecord& m, QuestionLayout& s, bool narrow)
+void layoutMath(const SharedRecord& m, int position, int bankoffset, QuestionLayout& s, bool narrow)
 {
-    const int q = m.qnum;
+    const int q = position;
     if (q == 2 || q == 9) {
         // These positions carry figures; they keep the previous layout but for these settings.
         s.passageVisible = false;
@@ -89,9 +89,9 @@ void layoutMath(const SharedRecord& m, QuestionLayout& s, bool narrow)
         const quint32 green = 0x00C0FFC0;
         if (q == 2 && m.testnumber == 1) {
             s.rectangleFigureVisible = s.circleFigureVisible = true;
-            if (m.testkind == 0 && narrow && m.bankoffset == 0)
+            if (m.testkind == 0 && narrow && bankoffset == 0)
                 s.rectangleFigureFill = green;
-            if (((m.testkind == 0 && !narrow) || (m.testkind == 2 && narrow)) && m.bankoffset == m.qcount)
+            if (((m.testkind == 0 && !narrow) || (m.testkind == 2 && narrow)) && bankoffset == m.qcount)
                 s.rectangleFigureFill = s.circleFigureFill = green;
         } else if (m.testnumber == 2) {
             s.rectangleFigureVisible = true;
@@ -145,24 +145,50 @@ void loadTestScreen(SharedRecord& m, QuestionLayout& s)
     }
 }
 
-void displayQuestion(const SharedRecord& m, QuestionLayout& s)
+namespace {
+
+// The display step for the question at `position` of the tier at `bankoffset`.
+void display(const SharedRecord& m, int position, int bankoffset, QuestionLayout& s)
 {
-    const int i = m.bankoffset + m.qnum;
+    const int i = bankoffset + position;
     const bool narrow = m.screenwidth < narrowBelowTwips;
     if (m.testkind == 2) {
-        const bool second = m.qnum % 8 == 0;
+        const bool second = position % 8 == 0;
         s.secondQuestionVisible = second;
         s.circleEVisible = !second;
         if (second)
             s.secondQuestionText = m.qtext[i];
     }
     if (m.testkind == 0 || m.testkind == 2)
-        layoutMath(m, s, narrow);
+        layoutMath(m, position, bankoffset, s, narrow);
     else
-        layoutReading(m, s, narrow);
+        layoutReading(m, position, s, narrow);
 
     s.sectionName = m.sectname;
-    s.questionNumber = QStringLiteral("Question") + str(m.qnum) + QStringLiteral(" of ") + str(m.qcount);
+    s.questionNumber = QStringLiteral("Question") + str(position) + QStringLiteral(" of ") + str(m.qcount);
     s.questionText = m.qtext[i];
     s.answerTexts = {m.choicea[i], m.choiceb[i], m.choicec[i], m.choiced[i], m.choicee[i]};
+}
+
+}  // namespace
+
+void displayQuestion(const SharedRecord& m, QuestionLayout& s)
+{
+    display(m, m.qnum, m.bankoffset, s);
+}
+
+int positionOf(int index, int qcount)
+{
+    return qcount > 0 && index > 0 ? (index - 1) % qcount + 1 : index;
+}
+
+QuestionLayout itemLayout(const SharedRecord& m, const QuestionLayout& loaded, int index)
+{
+    QuestionLayout s = loaded;
+    const int position = positionOf(index, m.qcount), bankoffset = index - position;
+    // The math positions with figures keep the layout of the question before them.
+    if ((m.testkind == 0 || m.testkind == 2) && (position == 2 || position == 9))
+        display(m, position - 1, bankoffset, s);
+    display(m, position, bankoffset, s);
+    return s;
 }

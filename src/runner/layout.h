@@ -65,5 +65,12 @@ void loadTestScreen(SharedRecord& m, QuestionLayout& s);
 // The display step of a running tick: lays out and fills in the current question.
 void displayQuestion(const SharedRecord& m, QuestionLayout& s);
 
+// The position bank item `index` is asked at in a section: its tier's offset taken away.
+int positionOf(int index, int qcount);
+
+// Bank item `index` on its own, as the test screen shows it at its position in its tier, whatever
+// was shown before: from `loaded`, the layout the test screen's Load leaves.
+QuestionLayout itemLayout(const SharedRecord& m, const QuestionLayout& loaded, int index);
+
 // The first position of the passage group a position belongs to, or 0.
 int passageGroup(int testkind, int position);

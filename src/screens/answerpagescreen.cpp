@@ -179,6 +179,12 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
         pageButton(canvas(), "pastResultsButton", "Past Results", 3240, 6960, 1095, 255, widgets::lightGrey);
     pastResultsButton->setToolTip(QStringLiteral("Back to the list of your attempts"));
     pastResultsButton->hide();
+    // Under the help button: the questions just missed can be practised at once.
+    practiceButton = pageButton(canvas(), "practiceButton", "Practice", 2160, 6960, 975, 255, widgets::lightGrey);
+    practiceButton->setAccessibleName(QStringLiteral("Practice"));
+    practiceButton->setAccessibleDescription(
+        QStringLiteral("Practise the questions of this test you missed, or others, one at a time"));
+    practiceButton->setToolTip(practiceButton->accessibleDescription());
     printTextAreaButton = pageButton(canvas(), "printTextAreaButton", "Print Text Area", 4440, 0, 1455, 255, 0x00C0FFFF);
     printTextAreaButton->hide();
     printAllButton =
@@ -229,6 +235,10 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
         hide();
         screens_.showHistory();
     });
+    connect(practiceButton, &QPushButton::clicked, this, [this] {
+        hide();
+        screens_.showPractice();
+    });
 }
 
 void AnswerPageScreen::load()
@@ -249,6 +259,8 @@ void AnswerPageScreen::load()
         printAllButton->show();
     }
     pastResultsButton->setVisible(screens_.attemptOpened());
+    // Practice is of this run's test; a page of another test's attempt has none.
+    practiceButton->setVisible(m.testnumber == screens_.config().testnumber);
     // The help is shown first.
     m.helpshown = 1;
     widgets::setFace(helpToggleButton, widgets::lightYellow);

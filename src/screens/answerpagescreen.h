@@ -48,6 +48,7 @@ public:
     QPushButton* saveTestButton;            // Save Test
     QPushButton* quitButton;                // Quit
     QPushButton* pastResultsButton;         // back to the history, for an attempt opened from it
+    QPushButton* practiceButton;            // Practice at once, of this run's test
     QPushButton* printTextAreaButton;       // Print Text Area
     QPushButton* printAllButton;            // Print All Explanations: the review sheet
     QPlainTextEdit* helpBox;                // the help text

@@ -4,6 +4,7 @@
 #include "history/historystore.h"
 #include "pacechartview.h"
 #include "screenset.h"
+#include "trendview.h"
 #include "ui/platform.h"
 #include "ui/twips.h"
 #include "ui/widgets.h"
@@ -103,19 +104,28 @@ HistoryScreen::HistoryScreen(ScreenSet& screens) : ScaledScreen(designedWidth, d
     deleteButton->setToolTip(QStringLiteral("Delete the chosen attempt from your history (Delete)"));
     exportButton = button(canvas(), "exportButton", QStringLiteral("E&xport to CSV"), 5400);
     exportButton->setToolTip(QStringLiteral("Write every attempt to a CSV file in your documents folder"));
+    trendsButton = button(canvas(), "trendsButton", QStringLiteral("Trends by &Type"), 5880);
+    trendsButton->setToolTip(
+        QStringLiteral("The share right of each question type by attempt, and your weakest type lately"));
     backButton = button(canvas(), "backButton", QStringLiteral("&Back"), 7005);
     backButton->setToolTip(QStringLiteral("Back to the introduction (Esc)"));
+
+    trendView = new TrendView(canvas());
+    widgets::place(trendView, 120, 4440, 8400, 2940);
+    trendView->hide();
 
     setTabOrder(attemptTable, openButton);
     setTabOrder(openButton, deleteButton);
     setTabOrder(deleteButton, exportButton);
-    setTabOrder(exportButton, backButton);
+    setTabOrder(exportButton, trendsButton);
+    setTabOrder(trendsButton, backButton);
     setTabOrder(backButton, scoreChart);
 
     connect(openButton, &QPushButton::clicked, this, &HistoryScreen::openSelected);
     connect(deleteButton, &QPushButton::clicked, this, &HistoryScreen::deleteSelected);
     connect(exportButton, &QPushButton::clicked, this, &HistoryScreen::exportAll);
     connect(backButton, &QPushButton::clicked, this, &HistoryScreen::back);
+    connect(trendsButton, &QPushButton::clicked, this, [this] { showTrends(!trendView->isVisible()); });
     // Enter and a double click open the attempt.
     connect(attemptTable, &QTableView::activated, this, &HistoryScreen::openSelected);
 }
@@ -150,6 +160,8 @@ void HistoryScreen::refresh()
         attemptTable->verticalScrollBar()->setValue(scrolled);
     }
     drawChart();
+    if (trendView->isVisible())
+        drawTrends();
     const HistoryStore& store = *screens_.history();
     const int n = model_->rowCount();
     QString summary;
@@ -225,9 +237,35 @@ void HistoryScreen::drawChart()
     scaleChart(chart, factor());
 }
 
+void HistoryScreen::showTrends(bool shown)
+{
+    if (shown)
+        drawTrends();
+    trendView->setVisible(shown);
+    scoreChart->setVisible(!shown);
+    trendsButton->setText(shown ? QStringLiteral("Score &Chart") : QStringLiteral("Trends by &Type"));
+    trendsButton->setToolTip(
+        shown ? QStringLiteral("The section score of every attempt")
+              : QStringLiteral("The share right of each question type by attempt, and your weakest type lately"));
+}
+
+void HistoryScreen::drawTrends()
+{
+    QString error;
+    const std::vector<KindTrend> trends = screens_.history()->typeTrends(&error);
+    trendView->setTrends(trends);
+    if (!error.isEmpty())
+        trendView->weakestLabel()->setText(QStringLiteral("The trends could not be read: %1").arg(error));
+    trendView->setFactor(factor());
+    if (!trendView->charts().empty())
+        setTabOrder(backButton, trendView->charts().front());
+}
+
 void HistoryScreen::rescaled()
 {
     const double f = factor();
+    if (trendView)
+        trendView->setFactor(f);
     sizeColumns();
     // Read again, the lines may need other widths (and a reset model forgets them).
     if (model_)
@@ -324,7 +362,7 @@ void HistoryScreen::exportAll()
 void HistoryScreen::back()
 {
     hide();
-    screens_.backFromHistory();
+    screens_.backToIntroduction();
 }
 
 bool HistoryScreen::eventFilter(QObject* watched, QEvent* event)

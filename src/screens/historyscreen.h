@@ -1,7 +1,8 @@
 #pragma once
 // Past Results: every finished section in a table, newest first and sortable by any column, a
-// chart of the section score by attempt, and buttons to open, delete and export attempts. The
-// lines come from the history store a page at a time (AttemptTableModel).
+// chart of the section score by attempt or, in its place, of the share right by question type,
+// and buttons to open, delete and export attempts. The lines come from the history store a page
+// at a time (AttemptTableModel).
 
 #include "ui/scaledscreen.h"
 
@@ -12,6 +13,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class ScreenSet;
+class TrendView;
 
 class HistoryScreen : public ScaledScreen {
     Q_OBJECT
@@ -33,7 +35,9 @@ public:
     QPushButton* openButton;
     QPushButton* deleteButton;
     QPushButton* exportButton;
+    QPushButton* trendsButton;  // Trends by Type, or Score Chart while the trends show
     QPushButton* backButton;
+    TrendView* trendView = nullptr;  // the share right by question type, in the score chart's place
 
     AttemptTableModel* model() const { return model_; }
 
@@ -41,6 +45,8 @@ public:
     void deleteSelected();
     void exportAll();
     void back();
+    // The trends by question type in the chart's place (read afresh), or the score chart again.
+    void showTrends(bool shown);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -53,6 +59,7 @@ private:
     void selectRow(int row);
     void updateButtons();
     void drawChart();
+    void drawTrends();
     void sizeColumns();
 
     ScreenSet& screens_;

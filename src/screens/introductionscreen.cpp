@@ -71,6 +71,12 @@ IntroductionScreen::IntroductionScreen(ScreenSet& screens)
     pastResultsButton =
         button(canvas(), "pastResultsButton", "Past Results", 240, 1860, 1815, 375, widgets::buttonFace);
     pastResultsButton->setToolTip(QStringLiteral("Every section you finished: scores, answer pages, export"));
+    // Below Past Results when How to buy is hidden; with How to buy, below the introduction's text.
+    practiceButton = button(canvas(), "practiceButton", "Practice", 2760, 6000, 1815, 375, widgets::buttonFace);
+    practiceButton->setAccessibleName(QStringLiteral("Practice"));
+    practiceButton->setAccessibleDescription(
+        QStringLiteral("Practise questions of this test by type: those you missed, those never asked, or all"));
+    practiceButton->setToolTip(practiceButton->accessibleDescription());
 
     skillLevelNote =
         new QLabel(QStringLiteral("Set your skill level for the Test Velomark  (see above- About Test Velomark for "
@@ -119,11 +125,11 @@ IntroductionScreen::IntroductionScreen(ScreenSet& screens)
 
     // Designed tab order: Medium, High, Low, Press to Start, (labels), Instructions, How to buy,
     // About the Test Velomark, the text, Review Prior Test; the time allowed follows the levels,
-    // Past Results comes last.
+    // Past Results and Practice come last.
     QWidget* order[] = {mediumOption,       highOption,       lowOption,       standardTimeOption,
                         timeAndAHalfOption, doubleTimeOption, startButton,     instructionsButton,
                         howToBuyButton,     velomarkButton,   introductionBox, reviewPriorTestButton,
-                        pastResultsButton};
+                        pastResultsButton,  practiceButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -150,6 +156,10 @@ IntroductionScreen::IntroductionScreen(ScreenSet& screens)
         hide();
         screens_.showHistory();
     });
+    connect(practiceButton, &QPushButton::clicked, this, [this] {
+        hide();
+        screens_.showPractice();
+    });
 }
 
 void IntroductionScreen::load()
@@ -160,6 +170,7 @@ void IntroductionScreen::load()
         const QRectF own = widgets::designedPlace(pastResultsButton);
         widgets::place(pastResultsButton, own.x(), widgets::designedPlace(howToBuyButton).y(), own.width(),
                        own.height());
+        widgets::place(practiceButton, own.x(), own.y(), own.width(), own.height());
     }
     widgets::setText(introductionBox, longLoadText(m));
     widgets::setCaption(titleLabel, introTitle(m.testkind, m.testnumber));

@@ -36,6 +36,7 @@ public:
     QPushButton* startButton;            // Press to Start
     QPushButton* reviewPriorTestButton;  // Review Prior Test
     QPushButton* pastResultsButton;      // Past Results: the history of attempts
+    QPushButton* practiceButton;         // Practice: questions by type, missed or never asked
     QLabel* skillLevelNote;
     QRadioButton* highOption;
     QRadioButton* mediumOption;

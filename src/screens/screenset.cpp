@@ -5,6 +5,7 @@
 #include "history/journal.h"
 #include "historyscreen.h"
 #include "introductionscreen.h"
+#include "practicescreen.h"
 #include "printscreen.h"
 #include "results/answerpage.h"
 #include "results/savedtest.h"
@@ -368,11 +369,28 @@ bool ScreenSet::openAttempt(qint64 id)
     return true;
 }
 
-void ScreenSet::backFromHistory()
+void ScreenSet::backToIntroduction()
 {
-    // Whatever the record held (an opened attempt, a finished section), the introduction's
-    // choices are in force again.
+    // Whatever the record held (an opened attempt, a finished section, practice), the
+    // introduction's choices are in force again.
     record_ = freshRecord();
     attemptOpened_ = false;
     widgets::showMaximised(introduction());
+}
+
+void ScreenSet::showPractice()
+{
+    record_ = freshRecord();
+    attemptOpened_ = false;
+    loadbank(record_);
+    widgets::showMaximised(built(practiceScreen_));
+    practiceScreen_->begin();
+}
+
+void ScreenSet::recordPractice(const PracticeAnswer& answer)
+{
+    QString error;
+    // A history that cannot be opened was said when practice began (history() says it).
+    if (!history()->recordPractice(answer, &error) && history_->isOpen())
+        tellHistory(error + QStringLiteral(" Your practice goes on."));
 }

@@ -25,7 +25,9 @@ class AnswerPageScreen;
 class PrintScreen;
 class SplashScreen;
 class HistoryScreen;
+class PracticeScreen;
 class QLockFile;
+struct PracticeAnswer;
 
 class ScreenSet {
 public:
@@ -60,8 +62,15 @@ public:
     // Shows the answer page of an attempt of the history, as it was when its section finished;
     // false, with a message, when it cannot be read or shown.
     bool openAttempt(qint64 id);
-    // Leaves the history for the introduction, as it stood before any attempt was opened.
-    void backFromHistory();
+    // Leaves Past Results or Practice for the introduction, on a fresh record with the
+    // introduction's choices, as it stood before any attempt was opened.
+    void backToIntroduction();
+    // Practice, on a fresh record of this run's test with the introduction's level and time
+    // allowed (the pace it measures times by). The caller hides its own screen first.
+    void showPractice();
+    // Keeps a practice answer in the history; a history that cannot take it is said once a run,
+    // and practice goes on.
+    void recordPractice(const PracticeAnswer& answer);
     // The record holds an attempt opened from the history (not recorded again).
     bool attemptOpened() const { return attemptOpened_; }
     // The hint that the green buttons show explanations is given on the first answer page of a
@@ -93,6 +102,7 @@ public:
     AnswerPageScreen* answerPage() const { return answerPage_.get(); }
     PrintScreen* printScreen() const { return printScreen_.get(); }
     HistoryScreen* historyScreen() const { return historyScreen_.get(); }
+    PracticeScreen* practiceScreen() const { return practiceScreen_.get(); }
 
 private:
     template <typename Screen>
@@ -117,6 +127,7 @@ private:
     std::unique_ptr<AnswerPageScreen> answerPage_;
     std::unique_ptr<PrintScreen> printScreen_;
     std::unique_ptr<HistoryScreen> historyScreen_;  // after history_: its table reads the store
+    std::unique_ptr<PracticeScreen> practiceScreen_;
     SplashScreen* splash_ = nullptr;
     QPointer<SplashScreen> endingSplash_;  // unloaded, its deleteLater not yet run
     bool introductionShown_ = false;

@@ -10,12 +10,10 @@
 #include "ui/twips.h"
 #include "ui/widgets.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -39,16 +37,6 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, double l, 
     return lb;
 }
 
-QPlainTextEdit* textBox(QWidget* parent, const char* name, double points, bool bold, bool border)
-{
-    // Text that does not fit scrolls.
-    auto* box = widgets::textBox(parent, name, widgets::font(sansSerif, points, bold), Qt::ScrollBarAsNeeded);
-    if (!border)
-        box->setFrameShape(QFrame::NoFrame);
-    box->document()->setDocumentMargin(1);
-    return box;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const char* caption, double left, double width, const char* tip)
 {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
@@ -64,13 +52,6 @@ void setDescription(QWidget* w, const QString& description)
 {
     if (w->accessibleDescription() != description)
         w->setAccessibleDescription(description);
-}
-
-void setFontOf(QWidget* w, double points, bool bold)
-{
-    const QFont f = widgets::font(sansSerif, points, bold);
-    if (widgets::designedFont(w) != f)
-        widgets::setFont(w, f);
 }
 
 }  // namespace
@@ -114,52 +95,21 @@ TestScreen::TestScreen(ScreenSet& screens) : ScaledScreen(9480, 6765), screens_(
     pauseNotice->hide();
     questionNumberLabel = label(canvas(), "questionNumberLabel", "Question#", 6240, 120, 2055, 255, 8.25);
 
-    rectangleFigure = new widgets::Shape(canvas(), false);
-    circleFigure = new widgets::Shape(canvas(), true);
-    rectangleFigure->setObjectName(QStringLiteral("rectangleFigure"));
-    circleFigure->setObjectName(QStringLiteral("circleFigure"));
-    rectangleFigure->hide();
-    circleFigure->hide();
-    figurePicture = new QLabel(canvas());
-    figurePicture->setObjectName(QStringLiteral("figurePicture"));
-    widgets::place(figurePicture, 3960, 360, 2295, 1215);
-    figurePicture->hide();
-
-    passageBox = textBox(canvas(), "passageBox", 8.25, false, true);
-    passageBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    widgets::place(passageBox, 60, 600, 4335, 5325);
-    passageBox->hide();
-    secondQuestionBox = textBox(canvas(), "secondQuestionBox", 9.75, true, false);
-    secondQuestionBox->hide();
-    questionBox = textBox(canvas(), "questionBox", 9.75, true, false);
-    questionBox->setAccessibleName(QStringLiteral("Question"));
-    passageBox->setAccessibleName(QStringLiteral("Reading passage"));
-    secondQuestionBox->setAccessibleName(QStringLiteral("Question, second part"));
+    question_ = new QuestionView(canvas());
+    rectangleFigure = question_->rectangleFigure;
+    circleFigure = question_->circleFigure;
+    figurePicture = question_->figurePicture;
+    passageBox = question_->passageBox;
+    secondQuestionBox = question_->secondQuestionBox;
+    questionBox = question_->questionBox;
+    answerCircles = question_->answerCircles;
+    choiceBoxes = question_->choiceBoxes;
+    connect(question_, &QuestionView::chosen, this, &TestScreen::answerClicked);
     questionNumberLabel->setAccessibleDescription(QStringLiteral("Question number"));
     sectionNameLabel->setAccessibleDescription(QStringLiteral("Section"));
     pauseNotice->setAccessibleDescription(QStringLiteral("Pause notice"));
 
-    for (int c = 0; c < 5; ++c) {
-        const QChar letter('A' + c);
-        auto* circle = new QRadioButton(canvas());
-        circle->setObjectName(QStringLiteral("answerCircle") + letter);
-        widgets::setBack(circle, widgets::white);
-        circle->setAccessibleName(QStringLiteral("Answer %1").arg(QChar('A' + c)));
-        circle->setToolTip(QStringLiteral("Answer %1: press %1 or %2").arg(letter).arg(c + 1));
-        answerCircles[c] = circle;
-        connect(circle, &QRadioButton::clicked, this, [this, c] { answerClicked(c + 1); });
-        // A screen reader's "toggle" checks the circle without a click: it chooses the answer too.
-        connect(circle, &QRadioButton::toggled, this, [this, c](bool on) {
-            if (on)
-                answerClicked(c + 1);
-        });
-        choiceBoxes[c] = textBox(canvas(), "choiceBox", 8.25, true, false);
-        choiceBoxes[c]->setObjectName(QStringLiteral("choiceBox") + letter);
-        choiceBoxes[c]->setAccessibleName(QStringLiteral("Choice %1").arg(QChar('A' + c)));
-        choiceBoxes[c]->viewport()->installEventFilter(this);
-    }
-
-    helpBox = textBox(canvas(), "helpBox", 9.75, false, true);
+    helpBox = questionTextBox(canvas(), "helpBox", 9.75, false, true);
     helpBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     widgets::setBack(helpBox, 0x80000005);
     widgets::place(helpBox, 2280, 720, 5535, 5175);
@@ -220,50 +170,14 @@ void TestScreen::load()
 
 void TestScreen::applyLayout(const QuestionLayout& s)
 {
-    // Only what differs from what the controls show is set: a repeated tick repaints nothing and
-    // a scrolled passage stays where the student left it.
+    // Only what differs from what the controls show is set.
+    question_->apply(s);
     const bool first = !applied_;
     applied_ = true;
-    const auto placeIf = [first](QWidget* w, const TwipsRect& now, const TwipsRect& before) {
-        if (first || !(now == before))
-            widgets::place(w, now.left, now.top, now.width, now.height);
-    };
-    placeIf(questionBox, s.question, shownLayout_.question);
-    placeIf(secondQuestionBox, s.secondQuestion, shownLayout_.secondQuestion);
-    for (int c = 0; c < 5; ++c) {
-        placeIf(answerCircles[c], s.circles[c], shownLayout_.circles[c]);
-        placeIf(choiceBoxes[c], s.answers[c], shownLayout_.answers[c]);
-        if (first || s.answerPoints != shownLayout_.answerPoints || s.answersBold != shownLayout_.answersBold)
-            setFontOf(choiceBoxes[c], s.answerPoints, s.answersBold);
-        widgets::setText(choiceBoxes[c], s.answerTexts[c]);
-        if (first || s.answerTexts[c] != shownLayout_.answerTexts[c])  // a screen reader reads the circle's choice
-            answerCircles[c]->setAccessibleDescription(widgets::displayText(s.answerTexts[c]));
-    }
     QPushButton* row[5] = {nextQuestionButton, pauseButton, quitButton, endSectionButton, helpButton};
     for (int b = 0; b < 5; ++b)
         if (first || s.buttonLeft[b] != shownLayout_.buttonLeft[b])
             widgets::place(row[b], s.buttonLeft[b], 6120, 1215, 315);
-    if (first || s.figureLeft != shownLayout_.figureLeft) {
-        widgets::place(rectangleFigure, s.figureLeft, 840, 855, 495);
-        widgets::place(circleFigure, s.figureLeft, 360, 855, 975);
-    }
-    if (first || s.questionBold != shownLayout_.questionBold) {
-        setFontOf(questionBox, 9.75, s.questionBold);
-        setFontOf(secondQuestionBox, 9.75, s.questionBold);
-    }
-
-    passageBox->setVisible(s.passageVisible);
-    secondQuestionBox->setVisible(s.secondQuestionVisible);
-    answerCircles[4]->setVisible(s.circleEVisible);
-    rectangleFigure->setVisible(s.rectangleFigureVisible);
-    circleFigure->setVisible(s.circleFigureVisible);
-    figurePicture->setVisible(s.pictureVisible);
-    rectangleFigure->setFill(s.rectangleFigureFill);
-    circleFigure->setFill(s.circleFigureFill);
-
-    widgets::setText(passageBox, s.passage);
-    widgets::setText(secondQuestionBox, s.secondQuestionText);
-    widgets::setText(questionBox, s.questionText);
     widgets::setCaption(sectionNameLabel, s.sectionName);
     widgets::setCaption(questionNumberLabel, s.questionNumber);
     if (helpBox->isVisible())
@@ -351,11 +265,7 @@ void TestScreen::resetNextButton()
 
 void TestScreen::clearCircles()
 {
-    for (QRadioButton* c : answerCircles) {
-        c->setAutoExclusive(false);
-        c->setChecked(false);
-        c->setAutoExclusive(true);
-    }
+    question_->clearCircles();
 }
 
 void TestScreen::answerClicked(int v)
@@ -575,29 +485,6 @@ bool TestScreen::eventFilter(QObject* watched, QEvent* event)
         return true;
     if (event->type() == QEvent::KeyRelease)
         keyReleased(static_cast<QKeyEvent*>(event));
-    // A left click on an answer's text chooses it, as a click on its circle does. A right click
-    // or a drag that selects text does not.
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        for (int c = 0; c < 5; ++c) {
-            if (watched != choiceBoxes[c]->viewport())
-                continue;
-            if (mouse->button() != Qt::LeftButton) {
-                choicePress_.reset();
-            } else if (event->type() == QEvent::MouseButtonPress) {
-                choicePress_ = ChoicePress{c, mouse->position()};
-            } else {
-                const bool click = choicePress_ && choicePress_->choice == c &&
-                                   (mouse->position() - choicePress_->at).manhattanLength() <
-                                       QApplication::startDragDistance() &&
-                                   !choiceBoxes[c]->textCursor().hasSelection();
-                choicePress_.reset();
-                if (click && answerCircles[c]->isVisible())
-                    answerCircles[c]->click();
-            }
-            break;
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 

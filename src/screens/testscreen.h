@@ -2,6 +2,7 @@
 // The test screen: the timed section. The clock, pace, answering and layout logic live in
 // src/runner; this screen binds them to its controls and to the student's input.
 
+#include "questionview.h"
 #include "runner/keyhold.h"
 #include "runner/layout.h"
 #include "ui/scaledscreen.h"
@@ -89,11 +90,7 @@ private:
     void clearCircles();
 
     ScreenSet& screens_;
-    struct ChoicePress {
-        int choice;
-        QPointF at;
-    };
-    std::optional<ChoicePress> choicePress_;  // a left press on an answer's text, until its release
+    QuestionView* question_;  // the question's controls, aliased by the members above
     KeyHold keyHold_;  // a held answer key or Enter acts once
     QPointer<QWidget> focusBeforeHelp_;  // where the keyboard focus goes back when the help closes
     QuestionLayout layout_;       // what the display step wants

@@ -503,6 +503,39 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase(QStringLiteral("version"));
     }
 
+    // An earlier version's history is brought to this one's: its attempts are counted by question
+    // type for the trends, and it takes practice answers.
+    void earlierAttemptsCountedByType()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        makeVersion1(path);
+        HistoryStore store(path);
+        QVERIFY2(store.isOpen(), qPrintable(store.notice()));
+        QString error;
+        const std::vector<KindTrend> trends = store.typeTrends(&error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(trends.size(), std::size_t(1));
+        QCOMPARE(trends[0].attempts, 1);
+        QCOMPARE(trends[0].lines[0].type, QStringLiteral("Analogies"));
+        QCOMPARE(trends[0].lines[0].points.size(), std::size_t(1));
+        QCOMPARE(trends[0].lines[0].points[0].right, 1);
+        PracticeAnswer p;
+        p.answered = at(5);
+        p.bankindex = 31;
+        p.yourans = 1;
+        p.rightans = 3;
+        QVERIFY2(store.recordPractice(p, &error), qPrintable(error));
+        const std::vector<ItemMark> marks = store.itemMarks(3, 1);
+        QCOMPARE(marks.size(), std::size_t(1));
+        QVERIFY(!marks[0].right);  // wrong in practice since
+        // A later attempt is counted as it is recorded, and once.
+        QVERIFY(store.record(attemptOf(finishedSection(6), at(6)), &error));
+        HistoryStore again(path);
+        QCOMPARE(again.typeTrends()[0].attempts, 2);
+        QCOMPARE(again.typeTrends()[0].lines[0].points.size(), std::size_t(2));
+    }
+
     // Two copies of the program recording at the same moment both get their attempts in.
     void twoWritersAtOnce()
     {

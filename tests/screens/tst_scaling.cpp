@@ -5,9 +5,12 @@
 #include "screens/historyscreen.h"
 #include "screens/introductionscreen.h"
 #include "screens/pacechartview.h"
+#include "screens/practicescreen.h"
 #include "screens/printscreen.h"
+#include "screens/questionview.h"
 #include "screens/screenset.h"
 #include "screens/testscreen.h"
+#include "screens/trendview.h"
 #include "state/sharedrecord.h"
 #include "ui/twips.h"
 #include "ui/widgets.h"
@@ -17,6 +20,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
@@ -70,11 +74,18 @@ struct Run {
         screens.printScreen()->cancelButton->click();
         screens.showHistory();  // with the section just recorded
         screens.historyScreen()->hide();
+        // A practice question checked, its explanation shown.
+        screens.showPractice();
+        PracticeScreen* p = screens.practiceScreen();
+        p->startButton->click();
+        p->question->answerCircles[0]->click();
+        p->checkButton->click();
+        p->hide();
     }
     QList<ScaledScreen*> all()
     {
-        return {screens.introduction(), screens.testScreen(), screens.answerPage(), screens.printScreen(),
-                screens.historyScreen()};
+        return {screens.introduction(), screens.testScreen(),    screens.answerPage(),
+                screens.printScreen(),  screens.historyScreen(), screens.practiceScreen()};
     }
 };
 
@@ -316,8 +327,9 @@ private Q_SLOTS:
 
     // At every factor, every screen in each of its states shows each text whole: the introduction,
     // the test screen in its first seconds (the pace hint up) with the help open and paused, the
-    // answer page with its help and with the pace chart of a whole section, and Past Results with
-    // one attempt and with many.
+    // answer page with its help and with the pace chart of a whole section, Past Results with one
+    // attempt and with many, its score chart and its trends by type, and practice: the choice, a
+    // question, its explanation and the summary.
     void everyTextWholeAtEveryFactor_data()
     {
         QTest::addColumn<int>("percent");
@@ -366,12 +378,41 @@ private Q_SLOTS:
         HistoryScreen* h = r.screens.historyScreen();
         QCOMPARE(h->attemptTable->model()->rowCount(), 1);
         look(h, "Past Results, one attempt");
+        h->showTrends(true);
+        QVERIFY(h->trendView->isVisible() && !h->scoreChart->isVisible());
+        look(h, "Past Results, the trends of one attempt");
+        h->showTrends(false);
         QString error;
         for (int i = 0; i < 120; ++i)
             QVERIFY2(r.screens.history()->record(attemptOf(r.record, r.platform.utcNow().addDays(i)), &error),
                      qPrintable(error));
         h->refresh();
         look(h, "Past Results, many attempts");
+        h->showTrends(true);
+        look(h, "Past Results, the trends of many attempts");
+
+        // Practice: the choice, a reading question with its passage, checked with its
+        // explanation, and the summary.
+        h->hide();
+        r.screens.showPractice();
+        PracticeScreen* p = r.screens.practiceScreen();
+        look(p, "practice, the choice");
+        for (QCheckBox* box : p->typeBoxes)
+            box->setChecked(box->text() == QLatin1String("Reading comprehension"));
+        p->fiveOption->click();
+        p->startButton->click();
+        QVERIFY(p->question->passageBox->isVisible());
+        look(p, "practice, a reading question");
+        for (int n = 0; n < 5; ++n) {
+            r.platform.time += 65;
+            p->question->answerCircles[n % 5]->click();
+            p->checkButton->click();
+            if (n == 0)
+                look(p, "practice, checked");
+            p->nextButton->click();
+        }
+        QCOMPARE(p->page(), PracticeScreen::Page::Summary);
+        look(p, "practice, the summary");
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
