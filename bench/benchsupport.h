@@ -30,10 +30,14 @@ struct FittedRun {
     FakePlatform platform;
     SharedRecord record;
     ScreenSet screens;
-    FittedRun() : screens(record, platform, {3, 1, 0, 1})
+    // The history at `historyPath`, or a temporary one of the benchmarks': set before the start,
+    // which opens it when a section may wait in it.
+    explicit FittedRun(const QString& historyPath = {}) : screens(record, platform, {3, 1, 0, 1})
     {
         QStandardPaths::setTestModeEnabled(true);  // the sections it ends are not the student's
-        screens.historyPath = QDir::temp().filePath(QStringLiteral("catpractice-bench-history.sqlite"));
+        screens.historyPath = historyPath.isEmpty()
+                                  ? QDir::temp().filePath(QStringLiteral("catpractice-bench-history.sqlite"))
+                                  : historyPath;
         screens.zoom().choose(Zoom{});
         screens.start();
         screens.endSplash();

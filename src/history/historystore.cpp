@@ -1133,20 +1133,23 @@ std::vector<KindTrend> HistoryStore::typeTrends(QString* error) const
     }
     if (q.lastError().isValid())
         return failed(q);
-    // Each kind's last five attempts, counted together by type.
+    // Each kind's last five attempts, counted together by type: found along attempt_finished
+    // from the newest, a few rows each.
     QSqlQuery recent(db);
     recent.setForwardOnly(true);
-    if (!recent.exec(QStringLiteral(
-            "SELECT r.testkind, s.type, SUM(s.asked), SUM(s.correct) FROM (SELECT id, testkind, ROW_NUMBER() OVER "
-            "(PARTITION BY testkind ORDER BY finished DESC, id DESC) AS recency FROM attempt) r JOIN typetally s ON "
-            "s.attempt = r.id WHERE r.recency <= 5 GROUP BY r.testkind, s.type")))
-        return failed(recent);
-    while (recent.next()) {
-        BreakdownLine line{recent.value(1).toString(), recent.value(2).toInt(), recent.value(3).toInt()};
-        kind(recent.value(0).toInt()).lastFive.byType.push_back(line);
+    recent.prepare(
+        QStringLiteral("SELECT s.type, SUM(s.asked), SUM(s.correct) FROM (SELECT id FROM attempt WHERE "
+                       "testkind = ? ORDER BY finished DESC, id DESC LIMIT 5) r JOIN typetally s ON "
+                       "s.attempt = r.id GROUP BY s.type"));
+    for (KindTrend& k : kinds) {
+        recent.addBindValue(k.testkind);
+        if (!recent.exec())
+            return failed(recent);
+        while (recent.next())
+            k.lastFive.byType.push_back({recent.value(0).toString(), recent.value(1).toInt(), recent.value(2).toInt()});
+        if (recent.lastError().isValid())
+            return failed(recent);
     }
-    if (recent.lastError().isValid())
-        return failed(recent);
     // In the order of the kind's types, as the lines are.
     for (KindTrend& k : kinds) {
         const auto rank = [&k](const BreakdownLine& l) {

@@ -236,6 +236,36 @@ private Q_SLOTS:
             }
     }
 
+    // A chart shows every attempt up to its most points; beyond, runs of attempts pooled, each
+    // at its middle, its share right that of the run's answers together.
+    void chartPointsPoolAttempts_data()
+    {
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<int>("run");
+        QTest::addColumn<QList<double>>("at");
+        QTest::addColumn<QList<int>>("percent");
+        // The type asked in attempts 1, 2, 4, 7, 8 and 9: 1 of 2, 2 of 2, 0 of 1, 1 of 1, 1 of 4, 3 of 3.
+        QTest::newRow("every attempt") << 9 << 1 << QList<double>{1, 2, 4, 7, 8, 9}
+                                       << QList<int>{50, 100, 0, 100, 25, 100};
+        QTest::newRow("three a point") << 1500 << 3 << QList<double>{2, 5, 8} << QList<int>{75, 0, 63};
+        QTest::newRow("two a point") << 1000 << 2 << QList<double>{1.5, 3.5, 7.5, 9.5} << QList<int>{75, 0, 40, 100};
+    }
+    void chartPointsPoolAttempts()
+    {
+        QFETCH(int, attempts);
+        QFETCH(int, run);
+        QCOMPARE(pooledRun(attempts, 500), run);
+        TrendLine line{antonyms, {{1, 2, 1}, {2, 2, 2}, {4, 1, 0}, {7, 1, 1}, {8, 4, 1}, {9, 3, 3}}};
+        QList<double> at;
+        QList<int> percent;
+        for (const ChartPoint& p : chartPoints(line, run)) {
+            at << p.attempt;
+            percent << p.percent;
+        }
+        QTEST(at, "at");
+        QTEST(percent, "percent");
+    }
+
     // An empty history has no trends, and says nothing went wrong.
     void noAttemptsNoTrends()
     {
