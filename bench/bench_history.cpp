@@ -52,14 +52,10 @@ int main(int argc, char** argv)
     chooseDisplay();
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
-    auto store = std::make_unique<HistoryStore>(path);
-    Attempt a;
-    a.finished = QDateTime::currentDateTimeUtc();
-    a.qcount = 30;
-    a.qnum = 31;
-    a.answered = 30;
+    BenchHistory history(QDateTime::currentDateTimeUtc());
+    const QString& path = history.path;
+    std::unique_ptr<HistoryStore>& store = history.store;
+    Attempt& a = history.section;
     for (int i = 1; i <= 31; ++i) {
         a.answers[i].askedindex = 30 + i;
         a.answers[i].yourans = 1 + i % 5;

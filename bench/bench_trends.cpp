@@ -20,7 +20,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,14 +55,10 @@ int main(int argc, char** argv)
     chooseDisplay();
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
-    auto store = std::make_unique<HistoryStore>(path);
-    Attempt a;
-    a.finished = QDateTime::currentDateTimeUtc().addSecs(-60 * count);
-    a.qcount = 30;
-    a.qnum = 31;
-    a.answered = 30;
+    BenchHistory history(QDateTime::currentDateTimeUtc().addSecs(-60 * count));
+    const QString& path = history.path;
+    std::unique_ptr<HistoryStore>& store = history.store;
+    Attempt& a = history.section;
     QString error;
     for (int i = 0; i < count; ++i) {
         a.finished = a.finished.addSecs(60);

@@ -40,6 +40,14 @@ std::optional<double> doubleOf(const QVariant& v)
     return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
 }
 
+// A time the history keeps as text (ISO 8601, UTC).
+QDateTime utcOf(const QVariant& text, Qt::DateFormat format = Qt::ISODate)
+{
+    QDateTime t = QDateTime::fromString(text.toString(), format);
+    t.setTimeSpec(Qt::UTC);
+    return t;
+}
+
 const char attemptColumns[] =
     "id, finished, testkind, testnumber, skilllevel, timepercent, ability, sectscore, percentile, qcount, qnum, "
     "answered, correct, timeused, interrupted";
@@ -48,8 +56,7 @@ const char attemptColumns[] =
 void readHeader(const QSqlQuery& q, AttemptHeader& a)
 {
     a.id = q.value(0).toLongLong();
-    a.finished = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
-    a.finished.setTimeSpec(Qt::UTC);
+    a.finished = utcOf(q.value(1));
     a.testkind = q.value(2).toInt();
     a.testnumber = q.value(3).toInt();
     a.skilllevel = q.value(4).toInt();
@@ -876,8 +883,7 @@ std::vector<std::pair<QString, SectionJournal>> HistoryStore::journals(int testk
         SectionJournal j;
         j.testkind = testkind;
         j.testnumber = testnumber;
-        j.written = QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs);
-        j.written.setTimeSpec(Qt::UTC);
+        j.written = utcOf(q.value(1), Qt::ISODateWithMs);
         j.skilllevel = q.value(2).toInt();
         j.timepercent = q.value(3).toInt();
         j.qnum = q.value(4).toInt();
@@ -1191,8 +1197,7 @@ std::vector<ItemMark> HistoryStore::itemMarks(int testkind, int testnumber, QStr
     while (q.next()) {
         ItemMark& m = marks.emplace_back();
         m.index = q.value(0).toInt();
-        m.at = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
-        m.at.setTimeSpec(Qt::UTC);
+        m.at = utcOf(q.value(1));
         m.right = q.value(2).toInt() != 0;
     }
     if (q.lastError().isValid()) {

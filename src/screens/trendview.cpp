@@ -20,7 +20,7 @@ constexpr int mostPoints = 500;
 
 }  // namespace
 
-TrendView::TrendView(QWidget* parent) : QWidget(parent)
+TrendView::TrendView(QWidget* parent) : ScaledView(parent)
 {
     setObjectName(QStringLiteral("trends"));
     weakest_ = new QLabel(this);
@@ -94,20 +94,12 @@ void TrendView::setTrends(const std::vector<KindTrend>& trends)
     applyFonts();
 }
 
-void TrendView::setFactor(double f)
-{
-    if (f == factor_)
-        return;
-    factor_ = f;
-    applyFonts();
-}
-
 void TrendView::applyFonts()
 {
-    const QFont text = widgets::scaledFont(widgets::font(QStringLiteral("Arial"), 8.25), factor_);
+    const QFont text = textFont();
     weakest_->setFont(text);
-    const int margin = qRound(4 * factor_);
+    const int margin = qRound(4 * factor());
     weakest_->setContentsMargins(margin, margin, margin, margin);
     for (QChartView* view : charts_)
-        scaleChart(view->chart(), factor_);
+        scaleChart(view->chart(), factor());
 }
