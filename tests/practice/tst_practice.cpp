@@ -138,16 +138,17 @@ private Q_SLOTS:
         QCOMPARE(trends[0].testkind, 3);
         QCOMPARE(trends[0].attempts, 1);
         const Breakdown expected = breakdownOf(m);
-        int types = 0;
+        QStringList asked;
         for (const BreakdownLine& l : expected.byType) {
             const TrendLine* line = lineOf(trends[0], l.name);
             QVERIFY2(line && line->points.size() == 1, qPrintable(l.name));
             QCOMPARE(line->points[0].attempt, 1);
             QCOMPARE(line->points[0].asked, l.asked);
             QCOMPARE(line->points[0].right, l.right);
-            types += 1;
+            asked << l.name;
         }
-        QCOMPARE(types, 4);
+        asked.sort();
+        QCOMPARE(asked, (QStringList{analogies, antonyms, reading, completions}));
         // The lines come in the order the kind's types come in its positions.
         QStringList order;
         for (const TrendLine& l : trends[0].lines)
