@@ -40,6 +40,14 @@ std::optional<double> doubleOf(const QVariant& v)
     return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
 }
 
+// A time the history keeps as text (ISO 8601, UTC).
+QDateTime utcOf(const QVariant& text, Qt::DateFormat format = Qt::ISODate)
+{
+    QDateTime t = QDateTime::fromString(text.toString(), format);
+    t.setTimeSpec(Qt::UTC);
+    return t;
+}
+
 const char attemptColumns[] =
     "id, finished, testkind, testnumber, skilllevel, timepercent, ability, sectscore, percentile, qcount, qnum, "
     "answered, correct, timeused, interrupted";
@@ -48,8 +56,7 @@ const char attemptColumns[] =
 void readHeader(const QSqlQuery& q, AttemptHeader& a)
 {
     a.id = q.value(0).toLongLong();
-    a.finished = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
-    a.finished.setTimeSpec(Qt::UTC);
+    a.finished = utcOf(q.value(1));
     a.testkind = q.value(2).toInt();
     a.testnumber = q.value(3).toInt();
     a.skilllevel = q.value(4).toInt();
@@ -874,8 +881,7 @@ std::vector<std::pair<QString, SectionJournal>> HistoryStore::journals(int testk
         SectionJournal j;
         j.testkind = testkind;
         j.testnumber = testnumber;
-        j.written = QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs);
-        j.written.setTimeSpec(Qt::UTC);
+        j.written = utcOf(q.value(1), Qt::ISODateWithMs);
         j.skilllevel = q.value(2).toInt();
         j.timepercent = q.value(3).toInt();
         j.qnum = q.value(4).toInt();
@@ -1131,20 +1137,23 @@ std::vector<KindTrend> HistoryStore::typeTrends(QString* error) const
     }
     if (q.lastError().isValid())
         return failed(q);
-    // Each kind's last five attempts, counted together by type.
+    // Each kind's last five attempts, counted together by type: found along attempt_finished
+    // from the newest, a few rows each.
     QSqlQuery recent(db);
     recent.setForwardOnly(true);
-    if (!recent.exec(QStringLiteral(
-            "SELECT r.testkind, s.type, SUM(s.asked), SUM(s.correct) FROM (SELECT id, testkind, ROW_NUMBER() OVER "
-            "(PARTITION BY testkind ORDER BY finished DESC, id DESC) AS recency FROM attempt) r JOIN typetally s ON "
-            "s.attempt = r.id WHERE r.recency <= 5 GROUP BY r.testkind, s.type")))
-        return failed(recent);
-    while (recent.next()) {
-        BreakdownLine line{recent.value(1).toString(), recent.value(2).toInt(), recent.value(3).toInt()};
-        kind(recent.value(0).toInt()).lastFive.byType.push_back(line);
+    recent.prepare(
+        QStringLiteral("SELECT s.type, SUM(s.asked), SUM(s.correct) FROM (SELECT id FROM attempt WHERE "
+                       "testkind = ? ORDER BY finished DESC, id DESC LIMIT 5) r JOIN typetally s ON "
+                       "s.attempt = r.id GROUP BY s.type"));
+    for (KindTrend& k : kinds) {
+        recent.addBindValue(k.testkind);
+        if (!recent.exec())
+            return failed(recent);
+        while (recent.next())
+            k.lastFive.byType.push_back({recent.value(0).toString(), recent.value(1).toInt(), recent.value(2).toInt()});
+        if (recent.lastError().isValid())
+            return failed(recent);
     }
-    if (recent.lastError().isValid())
-        return failed(recent);
     // In the order of the kind's types, as the lines are.
     for (KindTrend& k : kinds) {
         const auto rank = [&k](const BreakdownLine& l) {
@@ -1186,8 +1195,7 @@ std::vector<ItemMark> HistoryStore::itemMarks(int testkind, int testnumber, QStr
     while (q.next()) {
         ItemMark& m = marks.emplace_back();
         m.index = q.value(0).toInt();
-        m.at = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
-        m.at.setTimeSpec(Qt::UTC);
+        m.at = utcOf(q.value(1));
         m.right = q.value(2).toInt() != 0;
     }
     if (q.lastError().isValid()) {

@@ -25,6 +25,29 @@ const BreakdownLine* KindTrend::weakest() const
     return lastFive.byType.size() > 1 ? lastFive.weakestType() : nullptr;
 }
 
+int pooledRun(int attempts, int most)
+{
+    return most > 0 && attempts > most ? (attempts + most - 1) / most : 1;
+}
+
+std::vector<ChartPoint> chartPoints(const TrendLine& line, int run)
+{
+    std::vector<ChartPoint> points;
+    run = std::max(1, run);
+    for (std::size_t i = 0; i < line.points.size();) {
+        // The run of the attempt at i, and every point in it (the points are oldest first).
+        const int first = (line.points[i].attempt - 1) / run * run + 1;
+        int asked = 0, right = 0, last = first;
+        for (; i < line.points.size() && line.points[i].attempt < first + run; ++i) {
+            asked += line.points[i].asked;
+            right += line.points[i].right;
+            last = line.points[i].attempt;
+        }
+        points.push_back({run == 1 ? double(last) : first + (run - 1) / 2.0, percentRight(right, asked)});
+    }
+    return points;
+}
+
 QString kindName(int testkind)
 {
     return QString::fromLatin1(kindParams(testkind).sectname[static_cast<int>(SkillLevel::Medium)]);

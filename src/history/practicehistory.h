@@ -63,6 +63,19 @@ struct KindTrend {
     const BreakdownLine* weakest() const;
 };
 
+// A point of a trend's chart: the share right at an attempt's number, or at the middle of a run
+// of attempts pooled together.
+struct ChartPoint {
+    double attempt = 0;
+    int percent = 0;
+};
+// How many consecutive attempts each point of a chart of `attempts` pools so that it has `most`
+// points at most: 1 up to `most` attempts.
+int pooledRun(int attempts, int most);
+// A line's points, each attempt's own or, runs of `run` attempts pooled (right over asked of the
+// run), at the run's middle; a run in which the type was not asked has no point.
+std::vector<ChartPoint> chartPoints(const TrendLine& line, int run);
+
 // "GRE-Verbal": a section kind's name as the test screen shows it.
 QString kindName(int testkind);
 

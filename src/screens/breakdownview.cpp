@@ -25,7 +25,7 @@ QTableWidgetItem* cell(const QString& text, bool number)
 
 }  // namespace
 
-BreakdownView::BreakdownView(QWidget* parent) : QWidget(parent)
+BreakdownView::BreakdownView(QWidget* parent) : ScaledView(parent)
 {
     setObjectName(QStringLiteral("breakdown"));
     table_ = new QTableWidget(0, 5, this);
@@ -135,22 +135,14 @@ void BreakdownView::setBreakdown(const Breakdown& b)
     applyFonts();
 }
 
-void BreakdownView::setFactor(double f)
-{
-    if (f == factor_)
-        return;
-    factor_ = f;
-    applyFonts();
-}
-
 void BreakdownView::applyFonts()
 {
-    const QFont text = widgets::scaledFont(widgets::font(QStringLiteral("Arial"), 8.25), factor_);
+    const QFont text = textFont();
     table_->setFont(text);
     table_->horizontalHeader()->setFont(text);
-    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(text).height() + qRound(6 * factor_));
+    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(text).height() + qRound(6 * factor()));
     run_->setFont(text);
-    scaleChart(chart_->chart(), factor_);
+    scaleChart(chart_->chart(), factor());
     for (QAbstractSeries* s : chart_->chart()->series())
         if (auto* bars = qobject_cast<QHorizontalBarSeries*>(s))
             for (QBarSet* set : bars->barSets())

@@ -3,6 +3,7 @@
 // the longest run of wrong answers, and a bar chart of the share right by type. The numbers come
 // from breakdownOf; the words for a screen reader from breakdownSummary.
 
+#include "pacechartview.h"
 #include "results/breakdown.h"
 
 #include <QWidget>
@@ -11,23 +12,20 @@ class QChartView;
 class QLabel;
 class QTableWidget;
 
-class BreakdownView : public QWidget {
+class BreakdownView : public ScaledView {
 public:
     explicit BreakdownView(QWidget* parent);
 
     void setBreakdown(const Breakdown& b);
-    // Text sizes for the screen's factor.
-    void setFactor(double f);
 
     QTableWidget* table() const { return table_; }
     QChartView* chart() const { return chart_; }
     QLabel* runLabel() const { return run_; }
 
 private:
-    void applyFonts();
+    void applyFonts() override;
 
     QTableWidget* table_;
     QLabel* run_;
     QChartView* chart_;
-    double factor_ = 1.0;
 };

@@ -116,7 +116,7 @@ QChartView* chartView(QWidget* parent, const QString& title)
 
 }  // namespace
 
-PaceChartView::PaceChartView(QWidget* parent) : QWidget(parent)
+PaceChartView::PaceChartView(QWidget* parent) : ScaledView(parent)
 {
     setObjectName(QStringLiteral("paceChart"));
     perQuestion_ = chartView(this, QStringLiteral("Time on each question against its allotted time"));
@@ -231,12 +231,17 @@ void PaceChartView::setSeries(const PaceSeries& s)
     applyFonts();
 }
 
-void PaceChartView::setFactor(double f)
+void ScaledView::setFactor(double f)
 {
     if (f == factor_)
         return;
     factor_ = f;
     applyFonts();
+}
+
+QFont ScaledView::textFont() const
+{
+    return widgets::scaledFont(widgets::font(QStringLiteral("Arial"), 8.25), factor_);
 }
 
 QCategoryAxis* fittedAxis(QChart* chart, const QString& title, const AxisSpan& span)
@@ -284,5 +289,5 @@ void scaleChart(QChart* chart, double f)
 void PaceChartView::applyFonts()
 {
     for (QChartView* view : {perQuestion_, overSection_})
-        scaleChart(view->chart(), factor_);
+        scaleChart(view->chart(), factor());
 }

@@ -33,22 +33,37 @@ struct AxisSpan {
 // (a new size, new fonts) they are chosen again by fittingTicks, so that no label is cut.
 QCategoryAxis* fittedAxis(QChart* chart, const QString& title, const AxisSpan& span);
 
-class PaceChartView : public QWidget {
+// A view of the answer page and Past Results whose texts follow its screen's factor: a new factor
+// applies its fonts again.
+class ScaledView : public QWidget {
+public:
+    using QWidget::QWidget;
+    // Text sizes for the screen's factor.
+    void setFactor(double f);
+
+protected:
+    double factor() const { return factor_; }
+    // The pages' texts: the designed 8.25-point Arial at the factor.
+    QFont textFont() const;
+    virtual void applyFonts() = 0;
+
+private:
+    double factor_ = 1.0;
+};
+
+class PaceChartView : public ScaledView {
 public:
     explicit PaceChartView(QWidget* parent);
 
     // Draws the section's series; says in words what it shows (accessible name and description).
     void setSeries(const PaceSeries& series);
-    // Text sizes for the screen's factor.
-    void setFactor(double f);
 
     QChartView* perQuestion() const { return perQuestion_; }
     QChartView* overSection() const { return overSection_; }
 
 private:
-    void applyFonts();
+    void applyFonts() override;
 
     QChartView* perQuestion_;
     QChartView* overSection_;
-    double factor_ = 1.0;
 };

@@ -4,6 +4,7 @@
 #include "breakdownview.h"
 #include "history/historystore.h"
 #include "questionview.h"
+#include "screenkeys.h"
 #include "screenset.h"
 #include "state/sharedrecord.h"
 #include "ui/platform.h"
@@ -149,6 +150,11 @@ PracticeScreen::PracticeScreen(ScreenSet& screens) : ScaledScreen(designedWidth,
                          QStringLiteral("Choose other questions to practise (Enter)"));
     summaryPage_ = {titleLabel, summaryLabel, breakdown, againButton, backButton};
 
+    // Enter presses the button that has the focus, or the page's own (see defaultButton).
+    keys_ = new ScreenKeys(
+        this, [this](QKeyEvent* event) { return keyPreview(event); }, [this] { return defaultButton(); },
+        {startButton, backButton, checkButton, nextButton, quitButton, againButton});
+
     connect(startButton, &QPushButton::clicked, this, &PracticeScreen::startPractice);
     connect(backButton, &QPushButton::clicked, this, &PracticeScreen::quit);
     connect(quitButton, &QPushButton::clicked, this, &PracticeScreen::quit);
@@ -182,8 +188,7 @@ void PracticeScreen::load()
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     // The screen previews every key, whichever control has the focus (see keyPreview).
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    keys_->watchAll();
     showPage(Page::Choose);
 }
 
@@ -274,7 +279,7 @@ void PracticeScreen::showPage(Page page)
         w->setVisible(page == Page::Ask);
     for (QWidget* w : shown)
         w->show();
-    showWhichButtonEnterPresses();
+    keys_->showEnterTarget();
 }
 
 void PracticeScreen::startPractice()
@@ -312,7 +317,7 @@ void PracticeScreen::showQuestion()
                                                              : QStringLiteral("Next Question"));
     // A screen reader reads the new question.
     question->questionBox->setFocus(Qt::OtherFocusReason);
-    showWhichButtonEnterPresses();
+    keys_->showEnterTarget();
 }
 
 void PracticeScreen::chooseAnswer(int answer)
@@ -349,7 +354,7 @@ void PracticeScreen::check()
     nextButton->setEnabled(true);
     // The result is read out at once, and Enter goes on.
     resultBox->setFocus(Qt::OtherFocusReason);
-    showWhichButtonEnterPresses();
+    keys_->showEnterTarget();
 }
 
 void PracticeScreen::next()
@@ -383,11 +388,8 @@ void PracticeScreen::rescaled()
     breakdown->setFactor(factor());
 }
 
-QPushButton* PracticeScreen::enterTarget() const
+QPushButton* PracticeScreen::defaultButton() const
 {
-    auto* focused = qobject_cast<QPushButton*>(focusWidget());
-    if (focused && focused->isVisible() && focused->isEnabled())
-        return focused;
     switch (page_) {
         case Page::Choose:
             return startButton;
@@ -396,16 +398,7 @@ QPushButton* PracticeScreen::enterTarget() const
         case Page::Summary:
             return againButton;
     }
-    return nullptr;
-}
-
-void PracticeScreen::showWhichButtonEnterPresses()
-{
-    // The default look marks the button Enter presses.
-    QPushButton* target = enterTarget();
-    for (QPushButton* b : {startButton, backButton, checkButton, nextButton, quitButton, againButton})
-        if (b->isDefault() != (b == target))
-            b->setDefault(b == target);
+    return startButton;
 }
 
 bool PracticeScreen::keyPreview(QKeyEvent* event)
@@ -428,45 +421,16 @@ bool PracticeScreen::keyPreview(QKeyEvent* event)
     if (answer != 0 && page_ != Page::Ask)
         return false;  // letters and digits are the choice's own elsewhere
     // A held key repeats: Enter held on Check must not go on to the next question as well.
-    if (!keyHold_.press(enter ? int(Qt::Key_Return) : key, event->isAutoRepeat(), event->timestamp()))
+    if (!keys_->counts(event))
         return true;
     if (answer != 0) {
         if (question->answerCircles[answer - 1]->isVisible())
             question->answerCircles[answer - 1]->click();
         return true;
     }
-    if (QPushButton* target = enterTarget(); target && target->isEnabled())
+    if (QPushButton* target = keys_->enterTarget(); target->isEnabled())
         target->click();
     return true;
-}
-
-void PracticeScreen::keyPressEvent(QKeyEvent* event)
-{
-    if (!keyPreview(event))
-        ScaledScreen::keyPressEvent(event);
-}
-
-void PracticeScreen::keyReleased(const QKeyEvent* event)
-{
-    const int key = event->key() == Qt::Key_Enter ? int(Qt::Key_Return) : event->key();
-    keyHold_.release(key, event->isAutoRepeat(), event->timestamp());
-}
-
-void PracticeScreen::keyReleaseEvent(QKeyEvent* event)
-{
-    keyReleased(event);
-    ScaledScreen::keyReleaseEvent(event);
-}
-
-bool PracticeScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-        showWhichButtonEnterPresses();
-    if (event->type() == QEvent::KeyPress && keyPreview(static_cast<QKeyEvent*>(event)))
-        return true;
-    if (event->type() == QEvent::KeyRelease)
-        keyReleased(static_cast<QKeyEvent*>(event));
-    return ScaledScreen::eventFilter(watched, event);
 }
 
 void PracticeScreen::closeEvent(QCloseEvent* event)

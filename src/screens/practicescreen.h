@@ -5,7 +5,6 @@
 // summary. The logic is in src/practice; every answer goes into the history's practice table.
 
 #include "practice/practice.h"
-#include "runner/keyhold.h"
 #include "runner/layout.h"
 #include "ui/scaledscreen.h"
 
@@ -19,6 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QuestionView;
+class ScreenKeys;
 class ScreenSet;
 
 class PracticeScreen : public ScaledScreen {
@@ -82,9 +82,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void rescaled() override;
 
 private:
@@ -93,10 +90,8 @@ private:
     void showSummary();
     void updateMatch();
     std::vector<PracticeItem> matching(int count) const;  // of the types and the scope chosen
-    QPushButton* enterTarget() const;
-    void showWhichButtonEnterPresses();
+    QPushButton* defaultButton() const;                   // the page's: Start, Check or Next, Practise Again
     bool keyPreview(QKeyEvent* event);
-    void keyReleased(const QKeyEvent* event);
 
     ScreenSet& screens_;
     std::vector<QWidget*> choosePage_, askPage_, summaryPage_;
@@ -104,6 +99,6 @@ private:
     std::vector<ItemMark> marks_;
     PracticeSession session_;
     QuestionLayout loaded_;  // the test screen's layout after its Load, for this record
-    KeyHold keyHold_;        // a held Enter checks, and does not move on as well
+    ScreenKeys* keys_;       // every key previewed; a held Enter checks, and does not move on as well
     Page page_ = Page::Choose;
 };

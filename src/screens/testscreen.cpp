@@ -4,6 +4,7 @@
 #include "runner/answering.h"
 #include "runner/sectionclock.h"
 #include "runner/testhelp.h"
+#include "screenkeys.h"
 #include "screenset.h"
 #include "state/sharedrecord.h"
 #include "ui/platform.h"
@@ -136,9 +137,12 @@ TestScreen::TestScreen(ScreenSet& screens) : ScaledScreen(9480, 6765), screens_(
     connect(endSectionButton, &QPushButton::clicked, this, &TestScreen::endSectionClicked);
     connect(helpButton, &QPushButton::clicked, this, &TestScreen::helpClicked);
 
-    // The screen previews every key, whichever control has the focus (see keyPreview).
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    // The screen previews every key, whichever control has the focus (see keyPreview); Enter
+    // presses Next Question unless another button has the focus.
+    keys_ = new ScreenKeys(
+        this, [this](QKeyEvent* event) { return keyPreview(event); }, [this] { return nextQuestionButton; },
+        {hideTimeButton, nextQuestionButton, pauseButton, quitButton, endSectionButton, helpButton});
+    keys_->watchAll();
 
     QWidget* order[] = {answerCircles[0], answerCircles[1],   answerCircles[2], answerCircles[3],
                         answerCircles[4], nextQuestionButton, hideTimeButton,   pauseButton,
@@ -242,7 +246,7 @@ int TestScreen::ask(const QString& prompt, int style, const QString& title)
 {
     tickTimer.stop();
     const int answer = screens_.platform().msgBox(this, prompt, style, title);
-    keyHold_.clear();  // the box had the keyboard: releases went to it
+    keys_->clear();  // the box had the keyboard: releases went to it
     if (!ended_)
         tickTimer.start(0);  // catch up with what happened while the box was open
     return answer;
@@ -410,12 +414,6 @@ void TestScreen::endSectionClicked()
     endSection();
 }
 
-void TestScreen::enterPressed()
-{
-    auto* focused = qobject_cast<QPushButton*>(focusWidget());
-    (focused && focused->isVisible() ? focused : nextQuestionButton)->click();
-}
-
 bool TestScreen::keyPreview(QKeyEvent* event)
 {
     // A to E and 1 to 5 choose an answer as a click on its circle does; Enter presses Next
@@ -434,8 +432,7 @@ bool TestScreen::keyPreview(QKeyEvent* event)
     }
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     // A held key repeats: a repeat must neither arm, confirm nor choose. Both Enter keys are one.
-    if ((choice >= 0 || enter) &&
-        !keyHold_.press(enter ? int(Qt::Key_Return) : key, event->isAutoRepeat(), event->timestamp()))
+    if ((choice >= 0 || enter) && !keys_->counts(event))
         return true;
     if (choice >= 0) {
         if (answerCircles[choice]->isVisible())
@@ -443,49 +440,10 @@ bool TestScreen::keyPreview(QKeyEvent* event)
         return true;
     }
     if (enter) {
-        enterPressed();
+        keys_->enterTarget()->click();
         return true;
     }
     return false;
-}
-
-void TestScreen::keyPressEvent(QKeyEvent* event)
-{
-    if (!keyPreview(event))
-        QWidget::keyPressEvent(event);
-}
-
-void TestScreen::keyReleaseEvent(QKeyEvent* event)
-{
-    keyReleased(event);
-    QWidget::keyReleaseEvent(event);
-}
-
-void TestScreen::keyReleased(const QKeyEvent* event)
-{
-    const int key = event->key() == Qt::Key_Enter ? int(Qt::Key_Return) : event->key();
-    keyHold_.release(key, event->isAutoRepeat(), event->timestamp());
-}
-
-void TestScreen::showWhichButtonEnterPresses()
-{
-    // The default look marks the button Enter presses: the one tabbed to, or Next Question.
-    auto* focused = qobject_cast<QPushButton*>(focusWidget());
-    QPushButton* target = focused && focused->isVisible() ? focused : nextQuestionButton;
-    for (QPushButton* b : {hideTimeButton, nextQuestionButton, pauseButton, quitButton, endSectionButton, helpButton})
-        if (b->isDefault() != (b == target))
-            b->setDefault(b == target);
-}
-
-bool TestScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-        showWhichButtonEnterPresses();
-    if (event->type() == QEvent::KeyPress && keyPreview(static_cast<QKeyEvent*>(event)))
-        return true;
-    if (event->type() == QEvent::KeyRelease)
-        keyReleased(static_cast<QKeyEvent*>(event));
-    return QWidget::eventFilter(watched, event);
 }
 
 void TestScreen::closeEvent(QCloseEvent* event)

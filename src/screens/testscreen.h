@@ -3,7 +3,6 @@
 // src/runner; this screen binds them to its controls and to the student's input.
 
 #include "questionview.h"
-#include "runner/keyhold.h"
 #include "runner/layout.h"
 #include "ui/scaledscreen.h"
 
@@ -19,6 +18,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class ScreenKeys;
 class ScreenSet;
 namespace widgets {
 class Shape;
@@ -64,13 +64,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool keyPreview(QKeyEvent* event);
-    void keyReleased(const QKeyEvent* event);
     void showClockTick();
     void schedule();
     void applyLayout(const QuestionLayout& s);
@@ -84,14 +80,12 @@ private:
     void quitClicked();
     void endSectionClicked();
     void helpClicked();
-    void enterPressed();
     void resetNextButton();
-    void showWhichButtonEnterPresses();
     void clearCircles();
 
     ScreenSet& screens_;
     QuestionView* question_;  // the question's controls, aliased by the members above
-    KeyHold keyHold_;  // a held answer key or Enter acts once
+    ScreenKeys* keys_;        // every key previewed; a held answer key or Enter acts once
     QPointer<QWidget> focusBeforeHelp_;  // where the keyboard focus goes back when the help closes
     QuestionLayout layout_;       // what the display step wants
     QuestionLayout shownLayout_;  // what the controls show

@@ -15,10 +15,12 @@ namespace {
 
 // A colour a type, in the order of the kind's types.
 constexpr quint32 lineColours[] = {0x00C00000, 0x000000D0, 0x0000A000, 0x0000A5FF, 0x00800080, 0x00606060};
+// Points a line at most: about one for every two pixels of the plot on a full-screen window.
+constexpr int mostPoints = 500;
 
 }  // namespace
 
-TrendView::TrendView(QWidget* parent) : QWidget(parent)
+TrendView::TrendView(QWidget* parent) : ScaledView(parent)
 {
     setObjectName(QStringLiteral("trends"));
     weakest_ = new QLabel(this);
@@ -44,7 +46,7 @@ void TrendView::setTrends(const std::vector<KindTrend>& trends)
             weakest << w;
         summaries << trendSummary(k);
         auto* chart = new QChart;
-        chart->setTitle(QStringLiteral("%1: share right by question type, by attempt").arg(kindName(k.testkind)));
+        chart->setTitle(QStringLiteral("%1: share right by question type").arg(kindName(k.testkind)));
         chart->setAnimationOptions(QChart::NoAnimation);
         chart->legend()->setAlignment(Qt::AlignRight);  // the types' names have the plot's height
         auto* view = new QChartView(chart, this);
@@ -53,6 +55,10 @@ void TrendView::setTrends(const std::vector<KindTrend>& trends)
         view->setAccessibleDescription(trendSummary(k));
         view->setRenderHint(QPainter::Antialiasing);
         view->setFocusPolicy(Qt::TabFocus);  // a screen reader reaches it and hears its description
+        // More points than the plot has pixels would only blur the lines and slow the drawing.
+        const int run = pooledRun(k.attempts, mostPoints);
+        if (run > 1)
+            chart->setTitle(chart->title() + QStringLiteral(" (%1 attempts a point)").arg(run));
         std::size_t colour = 0;
         for (const TrendLine& l : k.lines) {
             auto* line = new QLineSeries;
@@ -60,9 +66,8 @@ void TrendView::setTrends(const std::vector<KindTrend>& trends)
             line->setPen(QPen(widgets::color(lineColours[colour++ % std::size(lineColours)]), 2));
             line->setPointsVisible(k.attempts <= 60);  // dots while they can be told apart
             QList<QPointF> points;
-            points.reserve(static_cast<qsizetype>(l.points.size()));
-            for (const TrendPoint& p : l.points)
-                points.append(QPointF(p.attempt, p.percent()));
+            for (const ChartPoint& p : chartPoints(l, run))
+                points.append(QPointF(p.attempt, p.percent));
             line->replace(points);
             chart->addSeries(line);
         }
@@ -89,20 +94,12 @@ void TrendView::setTrends(const std::vector<KindTrend>& trends)
     applyFonts();
 }
 
-void TrendView::setFactor(double f)
-{
-    if (f == factor_)
-        return;
-    factor_ = f;
-    applyFonts();
-}
-
 void TrendView::applyFonts()
 {
-    const QFont text = widgets::scaledFont(widgets::font(QStringLiteral("Arial"), 8.25), factor_);
+    const QFont text = textFont();
     weakest_->setFont(text);
-    const int margin = qRound(4 * factor_);
+    const int margin = qRound(4 * factor());
     weakest_->setContentsMargins(margin, margin, margin, margin);
     for (QChartView* view : charts_)
-        scaleChart(view->chart(), factor_);
+        scaleChart(view->chart(), factor());
 }

@@ -5,6 +5,7 @@
 // screen reader from trendSummary.
 
 #include "history/practicehistory.h"
+#include "pacechartview.h"
 
 #include <QWidget>
 
@@ -14,22 +15,19 @@ class QChartView;
 class QLabel;
 class QVBoxLayout;
 
-class TrendView : public QWidget {
+class TrendView : public ScaledView {
 public:
     explicit TrendView(QWidget* parent);
 
     void setTrends(const std::vector<KindTrend>& trends);
-    // Text sizes for the screen's factor.
-    void setFactor(double f);
 
     QLabel* weakestLabel() const { return weakest_; }
     const std::vector<QChartView*>& charts() const { return charts_; }
 
 private:
-    void applyFonts();
+    void applyFonts() override;
 
     QLabel* weakest_;
     QVBoxLayout* layout_;
     std::vector<QChartView*> charts_;  // one a section kind
-    double factor_ = 1.0;
 };

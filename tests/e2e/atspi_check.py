@@ -18,6 +18,9 @@ usage:
   atspi_check.py table PID WINDOW NAME
       Prints the rows of the shown table named NAME, its cells separated by tabs, after a line of
       its column headings (a heading of two lines on one).
+  atspi_check.py right-answer PID WINDOW BANK_JSON
+      Prints the bank index and the right answer (1-5) of the question the window shows in its
+      text box named Question, found in the bank by its text.
 """
 import json
 import re
@@ -249,6 +252,17 @@ def table_rows(pid, title, name):
         print("\t".join(t.getAccessibleAt(r, c).name for c in range(t.nColumns)))
 
 
+def right_answer(pid, title, bank_json):
+    app = find_app(pid)
+    win = poll(f"the {title!r} window", lambda: window(app, title), timeout=5)
+    question = one(win, "text box named Question", role=pyatspi.ROLE_TEXT, name="Question")
+    shown = plain(text_of(question))
+    entries = [e for e in json.load(open(bank_json, encoding="utf-8"))["entries"] if plain(e["stem"]) == shown]
+    if len(entries) != 1:
+        raise Failure(f"{len(entries)} questions of the bank read {shown[:80]!r}")
+    print(entries[0]["index"], "ABCDE".index(entries[0]["answer"]) + 1)
+
+
 def main():
     try:
         if len(sys.argv) == 4 and sys.argv[1] == "test-screen":
@@ -261,6 +275,8 @@ def main():
             window_texts(int(sys.argv[2]), sys.argv[3])
         elif len(sys.argv) == 5 and sys.argv[1] == "table":
             table_rows(int(sys.argv[2]), sys.argv[3], sys.argv[4])
+        elif len(sys.argv) == 5 and sys.argv[1] == "right-answer":
+            right_answer(int(sys.argv[2]), sys.argv[3], sys.argv[4])
         elif len(sys.argv) == 5 and sys.argv[1] == "label":
             label_text(int(sys.argv[2]), sys.argv[3], sys.argv[4])
         else:

@@ -138,16 +138,17 @@ private Q_SLOTS:
         QCOMPARE(trends[0].testkind, 3);
         QCOMPARE(trends[0].attempts, 1);
         const Breakdown expected = breakdownOf(m);
-        int types = 0;
+        QStringList asked;
         for (const BreakdownLine& l : expected.byType) {
             const TrendLine* line = lineOf(trends[0], l.name);
             QVERIFY2(line && line->points.size() == 1, qPrintable(l.name));
             QCOMPARE(line->points[0].attempt, 1);
             QCOMPARE(line->points[0].asked, l.asked);
             QCOMPARE(line->points[0].right, l.right);
-            types += 1;
+            asked << l.name;
         }
-        QCOMPARE(types, 4);
+        asked.sort();
+        QCOMPARE(asked, (QStringList{analogies, antonyms, reading, completions}));
         // The lines come in the order the kind's types come in its positions.
         QStringList order;
         for (const TrendLine& l : trends[0].lines)
@@ -234,6 +235,36 @@ private Q_SLOTS:
                 QCOMPARE(lineOf(k, antonyms)->points.size(), std::size_t(5));
                 QCOMPARE(lineOf(k, antonyms)->points[0].percent(), 100);
             }
+    }
+
+    // A chart shows every attempt up to its most points; beyond, runs of attempts pooled, each
+    // at its middle, its share right that of the run's answers together.
+    void chartPointsPoolAttempts_data()
+    {
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<int>("run");
+        QTest::addColumn<QList<double>>("at");
+        QTest::addColumn<QList<int>>("percent");
+        // The type asked in attempts 1, 2, 4, 7, 8 and 9: 1 of 2, 2 of 2, 0 of 1, 1 of 1, 1 of 4, 3 of 3.
+        QTest::newRow("every attempt") << 9 << 1 << QList<double>{1, 2, 4, 7, 8, 9}
+                                       << QList<int>{50, 100, 0, 100, 25, 100};
+        QTest::newRow("three a point") << 1500 << 3 << QList<double>{2, 5, 8} << QList<int>{75, 0, 63};
+        QTest::newRow("two a point") << 1000 << 2 << QList<double>{1.5, 3.5, 7.5, 9.5} << QList<int>{75, 0, 40, 100};
+    }
+    void chartPointsPoolAttempts()
+    {
+        QFETCH(int, attempts);
+        QFETCH(int, run);
+        QCOMPARE(pooledRun(attempts, 500), run);
+        TrendLine line{antonyms, {{1, 2, 1}, {2, 2, 2}, {4, 1, 0}, {7, 1, 1}, {8, 4, 1}, {9, 3, 3}}};
+        QList<double> at;
+        QList<int> percent;
+        for (const ChartPoint& p : chartPoints(line, run)) {
+            at << p.attempt;
+            percent << p.percent;
+        }
+        QTEST(at, "at");
+        QTEST(percent, "percent");
     }
 
     // An empty history has no trends, and says nothing went wrong.

@@ -78,7 +78,10 @@ private Q_SLOTS:
         QCOMPARE(p->offered().size(), bank.size());
         QCOMPARE(p->matchLabel->text(),
                  QStringLiteral("%1 questions match your choice; all of them will be asked.").arg(bank.size()));
-        QCOMPARE(p->typeBoxes.size(), std::size_t(4));
+        QStringList boxes;
+        for (const QCheckBox* box : p->typeBoxes)
+            boxes << box->text();
+        QCOMPARE(boxes, typesOf(3));
 
         onlyType(p, QStringLiteral("Antonyms"));
         QList<int> antonyms;
@@ -206,7 +209,8 @@ private Q_SLOTS:
         QVERIFY(p->summaryLabel->text().startsWith(QStringLiteral("1 of %1 right.").arg(wrong.size())));
         QVERIFY(p->breakdown->isVisible());
         QCOMPARE(p->breakdown->accessibleDescription(), breakdownSummary(p->session().breakdown()));
-        QVERIFY(p->breakdown->table()->rowCount() >= 3);  // a type, the heading of the tiers, a tier
+        QCOMPARE(p->breakdown->table()->item(0, 0)->text(), p->session().breakdown().byType[0].name);
+        QCOMPARE(p->breakdown->table()->item(0, 2)->text(), QString::number(p->session().breakdown().byType[0].right));
         QCOMPARE(r.screens.history()->count(), 1);        // the section only
 
         // Practise Again: the first is no longer missed.
@@ -238,10 +242,15 @@ private Q_SLOTS:
         p->question->answerCircles[1]->click();
         p->checkButton->click();
         QVERIFY(p->session().checked());
+        const int checked = p->session().item().index;
+        const bool right = r.record.rightans[checked] == 2;  // B was chosen
         p->quitButton->click();
         QVERIFY(!p->isVisible());
         QVERIFY(r.screens.introduction()->isVisible());
-        QCOMPARE(r.screens.history()->itemMarks(3, 1).size(), std::size_t(1));
+        const std::vector<ItemMark> marks = r.screens.history()->itemMarks(3, 1);
+        QCOMPARE(marks.size(), std::size_t(1));
+        QCOMPARE(marks[0].index, checked);
+        QCOMPARE(marks[0].right, right);
         // Back again: the choice, not the question left.
         r.screens.introduction()->practiceButton->click();
         QCOMPARE(p->page(), PracticeScreen::Page::Choose);
