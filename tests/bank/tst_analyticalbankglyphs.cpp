@@ -5,6 +5,8 @@
 
 #include "analyticalbankfile.h"
 
+#include "glyphcheck.h"
+
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -14,29 +16,6 @@
 #include <QTest>
 
 namespace {
-
-// Whether the font itself has the character: QFontMetrics alone may answer for a fallback font
-// the screen would substitute, so the face's own character map (QRawFont) must agree.
-bool drawable(const QFont& font, char32_t c)
-{
-    return QFontMetrics(font).inFontUcs4(c) && QRawFont::fromFont(font).supportsCharacter(c);
-}
-
-// Boxes of the reading layout in twips, at 15 twips a pixel (96 dpi), where 9.75 and 8 points
-// are 13 and about 11 pixels; box and font scale together, so the design size decides.
-constexpr double twipsPerPixel = 15;
-// A text box's document margin and frame, on both sides together.
-constexpr double boxMargin = 10;
-
-bool fits(const QString& text, int fontPixels, double widthTwips, double heightTwips)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(fontPixels);
-    font.setBold(true);  // wide screens show the question and choices in bold, which runs longer
-    const QRectF room(0, 0, widthTwips / twipsPerPixel - boxMargin, 1e6);
-    const QRectF used = QFontMetricsF(font).boundingRect(room, Qt::TextWordWrap, text);
-    return used.width() <= room.width() && used.height() <= heightTwips / twipsPerPixel - boxMargin;
-}
 
 bool inGroup(int position)
 {

@@ -5,6 +5,8 @@
 
 #include "mathbankfile.h"
 
+#include "glyphcheck.h"
+
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -15,29 +17,6 @@
 #include <QXmlStreamReader>
 
 namespace {
-
-// Whether the font itself has the character: QFontMetrics asks the font's own face, and QRawFont
-// is the face's character map; neither looks at fallback fonts.
-bool drawable(const QFont& font, char32_t c)
-{
-    return QFontMetrics(font).inFontUcs4(c) && QRawFont::fromFont(font).supportsCharacter(c);
-}
-
-// Boxes of the math layout in twips, at 15 twips a pixel (96 dpi), where 9.75 and 8.25 points
-// are 13 and 11 pixels. Box and font scale together on any screen, so the design size decides.
-constexpr double twipsPerPixel = 15;
-// A text box's document margin and frame, on both sides together.
-constexpr double boxMargin = 10;
-
-bool fits(const QString& text, int fontPixels, double widthTwips, double heightTwips)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(fontPixels);
-    font.setBold(true);  // wide screens show the question and choices in bold, which runs longer
-    const QRectF room(0, 0, widthTwips / twipsPerPixel - boxMargin, 1e6);
-    const QRectF used = QFontMetricsF(font).boundingRect(room, Qt::TextWordWrap, text);
-    return used.width() <= room.width() && used.height() <= heightTwips / twipsPerPixel - boxMargin;
-}
 
 QStringList figureLabels()
 {
