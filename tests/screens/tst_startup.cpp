@@ -29,8 +29,10 @@ struct Program {
     FakePlatform platform;
     SharedRecord record;
     ScreenSet screens;
+    QTemporaryDir data;  // a history of its own: a section left running is no other run's to take up
     explicit Program(BuildConfig config = {3, 1, 0, 1}) : screens(record, platform, config)
     {
+        screens.historyPath = data.filePath(QStringLiteral("history.sqlite"));
         // Builds of other kinds carry banks of their own; this one's test 1 stands in for them.
         if (testCarried(config.testnumber))
             screens.start();
