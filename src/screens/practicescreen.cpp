@@ -165,6 +165,11 @@ PracticeScreen::PracticeScreen(ScreenSet& screens) : ScaledScreen(designedWidth,
     connect(countGroup, &QButtonGroup::idToggled, this, &PracticeScreen::updateMatch);
 }
 
+PracticeScreen::~PracticeScreen()
+{
+    delete keys_;
+}
+
 void PracticeScreen::load()
 {
     const SharedRecord& m = screens_.record();

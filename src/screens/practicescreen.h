@@ -25,6 +25,9 @@ class PracticeScreen : public ScaledScreen {
     Q_OBJECT
 public:
     explicit PracticeScreen(ScreenSet& screens);
+    // The key watcher goes first: the controls' focus events while the base class takes them
+    // down would reach a screen that is no longer one.
+    ~PracticeScreen() override;
 
     // The test screen's width; the result and explanation stand below its buttons.
     static constexpr double designedWidth = 9480, designedHeight = 8460;

@@ -163,6 +163,11 @@ TestScreen::TestScreen(ScreenSet& screens) : ScaledScreen(9480, 6765), screens_(
     applyLayout(layout_);
 }
 
+TestScreen::~TestScreen()
+{
+    delete keys_;
+}
+
 void TestScreen::load()
 {
     if (loaded_)

@@ -28,6 +28,9 @@ class TestScreen : public ScaledScreen {
     Q_OBJECT
 public:
     explicit TestScreen(ScreenSet& screens);
+    // The key watcher goes first: the controls' focus events while the base class takes them
+    // down would reach a screen that is no longer one.
+    ~TestScreen() override;
 
     // The test screen's Load: runs once, before the first show.
     void load();
