@@ -13,6 +13,7 @@ int main(int argc, char** argv)
 {
     const long calls = argc > 1 ? std::atol(argv[1]) : 200000;
     SharedRecord m;
+    m.testkind = 3;
     m.testnumber = 1;
     QElapsedTimer t;
     t.start();

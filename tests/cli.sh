@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The command line: --help and --version answer without a display; --zoom takes fit or 50-400,
-# --test a test this build carries; anything else is refused with status 2, before any window
+# --section and --test a test the program carries; anything else is refused with status 2, before any window
 # opens.
 #   cli.sh PROGRAM
 set -uo pipefail
@@ -16,10 +16,19 @@ for bad in 49 401 large ""; do
     [ "$rc" = 2 ] || fail "--zoom \"$bad\" exited with $rc, not 2"
     [[ "$err" == *"--zoom takes a percentage from 50 to 400"* ]] || fail "--zoom \"$bad\" said: $err"
 done
-for bad in 0 3 two; do
-    err=$(QT_QPA_PLATFORM=offscreen "$prog" --test "$bad" 2>&1 >/dev/null)
+carried="gre-math (test 1), gre-verbal (tests 1, 2, 3), gre-analytical (test 1)"
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+for bad in 0 4 two; do
+    err=$(HOME=$home XDG_CONFIG_HOME=$home QT_QPA_PLATFORM=offscreen "$prog" --test "$bad" 2>&1 >/dev/null)
     rc=$?
     [ "$rc" = 2 ] || fail "--test \"$bad\" exited with $rc, not 2"
-    [[ "$err" == *"there is no test \"$bad\" here; the tests are 1, 2"* ]] || fail "--test \"$bad\" said: $err"
+    [[ "$err" == *"there is no test \"$bad\" of gre-verbal here; the tests are $carried"* ]] || fail "--test \"$bad\" said: $err"
 done
+err=$(QT_QPA_PLATFORM=offscreen "$prog" --section gre-math --test 2 2>&1 >/dev/null)
+[ "$?" = 2 ] && [[ "$err" == *"there is no test \"2\" of gre-math here; the tests are $carried"* ]] || fail "--section gre-math --test 2 said: $err"
+err=$(QT_QPA_PLATFORM=offscreen "$prog" --section gmat-verbal 2>&1 >/dev/null)
+[ "$?" = 2 ] && [[ "$err" == *"the section gmat-verbal is not included here; the tests are $carried"* ]] || fail "--section gmat-verbal said: $err"
+err=$(QT_QPA_PLATFORM=offscreen "$prog" --section 2>&1 >/dev/null)
+[ "$?" = 2 ] && [[ "$err" == *"Missing value after '--section'"* ]] || fail "--section alone said: $err"
 echo "PASS: cli"

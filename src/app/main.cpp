@@ -14,7 +14,6 @@
 #include <QStyleFactory>
 
 #include <cstdio>
-#include <optional>
 
 namespace {
 
@@ -25,28 +24,15 @@ void nameTheProgram()
     QCoreApplication::setApplicationVersion(QString::fromLatin1(buildconfig::version));
 }
 
-// The program's own options; --help and --version answer and end the program, and a value that
-// is not understood is said on the terminal and ends it with status 2.
+// The program's own options (state/startup); --help and --version answer and end the program.
 struct CommandLine {
     QCommandLineParser parser;
-    QCommandLineOption zoom{QStringLiteral("zoom"),
-                            QStringLiteral("Draw the screens at PERCENT of their designed size (%1 to %2), or fitted "
-                                           "to their windows (fit), for this run. Ctrl+Plus, Ctrl+Minus and Ctrl+0 "
-                                           "change it as you go.")
-                                .arg(zoomMin)
-                                .arg(zoomMax),
-                            QStringLiteral("PERCENT|fit")};
-    QCommandLineOption test{QStringLiteral("test"),
-                            QStringLiteral("Take test N of the series (1 unless given). Each test keeps its own saved "
-                                           "test."),
-                            QStringLiteral("N")};
     CommandLine()
     {
-        parser.setApplicationDescription(QStringLiteral("Practice for the Verbal section of the computer-adaptive GRE."));
+        parser.setApplicationDescription(QStringLiteral("Practice for the sections of the computer-adaptive GRE."));
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOption(zoom);
-        parser.addOption(test);
+        addStartOptions(parser);
     }
 };
 
@@ -70,38 +56,6 @@ void answerHelpAndVersion(int argc, char* argv[])
     }
 }
 
-struct Options {
-    std::optional<Zoom> zoom;
-    int testnumber;
-};
-
-Options readOptions(const QApplication& app, int defaultTest)
-{
-    CommandLine line;
-    line.parser.process(app);
-    Options options{std::nullopt, defaultTest};
-    if (line.parser.isSet(line.zoom)) {
-        options.zoom = parseZoom(line.parser.value(line.zoom));
-        if (!options.zoom)
-            refuse(QStringLiteral("--zoom takes a percentage from %1 to %2 or \"fit\", not \"%3\"")
-                       .arg(zoomMin)
-                       .arg(zoomMax)
-                       .arg(line.parser.value(line.zoom)));
-    }
-    if (line.parser.isSet(line.test)) {
-        bool number = false;
-        options.testnumber = line.parser.value(line.test).toInt(&number);
-        if (!number || !testCarried(options.testnumber)) {
-            QStringList carried;
-            for (int n = 1; testCarried(n); ++n)
-                carried << QString::number(n);
-            refuse(QStringLiteral("there is no test \"%1\" here; the tests are %2")
-                       .arg(line.parser.value(line.test), carried.join(QStringLiteral(", "))));
-        }
-    }
-    return options;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -109,20 +63,19 @@ int main(int argc, char* argv[])
     answerHelpAndVersion(argc, argv);
     QApplication app(argc, argv);
     nameTheProgram();
-    BuildConfig config = BuildConfig::fromBuild();
-    const Options options = readOptions(app, config.testnumber);
-    config.testnumber = options.testnumber;
-    QApplication::setApplicationDisplayName(QStringLiteral("GRE CAT Verbal Practice"));
+    QtPlatform platform;
+    const StartChoice options = chooseStart(app.arguments(), BuildConfig::fromBuild(),
+                                            platform.setting(QLatin1String(keptTestSetting)).toString(), carriedTests());
+    if (!options.refusal.isEmpty())
+        refuse(options.refusal);
+    const BuildConfig config = options.config;
     // The installed desktop entry and icon share this id, so docks match windows to them.
-    // Each test has a desktop entry of its own (test 1's id is the application's).
     const QString appId = QStringLiteral("example.velomark_learning.CatPractice");
-    QGuiApplication::setDesktopFileName(
-        appId + (config.testnumber > 1 ? QStringLiteral(".Test%1").arg(config.testnumber) : QString()));
+    QGuiApplication::setDesktopFileName(appId);
     // Fusion draws buttons in their palette colour, which the screens use for button states; the
     // scaling style grows what it draws at a fixed size with the screens.
     QApplication::setStyle(new widgets::ScalingStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 
-    QtPlatform platform;
     SharedRecord record;
     ScreenSet screens(record, platform, config);
     screens.windowIconName = appId;

@@ -1,12 +1,17 @@
 #include "bank.h"
 
 #include "state/sharedrecord.h"
+#include "state/testkinds.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QResource>
+
+#include <algorithm>
 
 namespace {
 
@@ -89,46 +94,70 @@ BankContent parseBank(const QByteArray& json)
 
 namespace {
 
-QString bankPath(int testnumber)
+// The resources are named by kind and number: ":/bank/gre-verbal/test1.json" (src/CMakeLists.txt).
+QString bankPath(int testkind, int testnumber)
 {
-    return QStringLiteral(":/bank/test%1.json").arg(testnumber);
+    return QStringLiteral(":/bank/%1/test%2.json").arg(sectionOption(testkind)).arg(testnumber);
 }
 
 // The bank held, parsed when its test is first asked for.
-const std::shared_ptr<const BankContent>& heldBank(int testnumber)
+const std::shared_ptr<const BankContent>& heldBank(int testkind, int testnumber)
 {
     static std::shared_ptr<const BankContent> held;
-    static int heldTest = 0;
-    if (held && heldTest == testnumber)
+    static int heldKind = -1, heldTest = 0;
+    if (held && heldKind == testkind && heldTest == testnumber)
         return held;
     auto content = std::make_shared<BankContent>();
-    const QResource resource(bankPath(testnumber));
-    if (testnumber < 1 || !resource.isValid())
-        content->error = QStringLiteral("the question bank of test %1 is missing from the program").arg(testnumber);
+    const QResource resource(bankPath(testkind, testnumber));
+    if (!validKind(testkind) || testnumber < 1 || !resource.isValid())
+        content->error = QStringLiteral("the question bank of %1 is missing from the program")
+                             .arg(validKind(testkind) ? testTitle(testkind, testnumber)
+                                                      : QStringLiteral("test %1").arg(testnumber));
     else
         // Stored uncompressed (src/CMakeLists.txt), so this reads it where it lies in the
         // program: no copy, and no decompressor paged in for it.
         *content = parseBank(resource.uncompressedData());
     held = std::move(content);
+    heldKind = testkind;
     heldTest = testnumber;
     return held;
 }
 
 }  // namespace
 
-bool testCarried(int testnumber)
+bool testCarried(int testkind, int testnumber)
 {
-    return testnumber >= 1 && QFile::exists(bankPath(testnumber));
+    return validKind(testkind) && testnumber >= 1 && QFile::exists(bankPath(testkind, testnumber));
 }
 
-std::shared_ptr<const BankContent> bankContent(int testnumber)
+std::vector<CarriedTest> carriedTests()
 {
-    return heldBank(testnumber);
+    std::vector<CarriedTest> carried;
+    for (int kind = 0; kind < 5; ++kind) {
+        std::vector<int> numbers;
+        const QStringList names = QDir(QStringLiteral(":/bank/") + sectionOption(kind)).entryList(QDir::Files);
+        for (const QString& name : names) {
+            static const QRegularExpression pattern(QStringLiteral("^test([0-9]+)\\.json$"));
+            const QRegularExpressionMatch match = pattern.match(name);
+            if (match.hasMatch())
+                numbers.push_back(match.captured(1).toInt());
+        }
+        std::sort(numbers.begin(), numbers.end());
+        for (int n : numbers)
+            if (n >= 1)
+                carried.push_back({kind, n});
+    }
+    return carried;
+}
+
+std::shared_ptr<const BankContent> bankContent(int testkind, int testnumber)
+{
+    return heldBank(testkind, testnumber);
 }
 
 void loadbank(SharedRecord& m)
 {
-    const BankContent& content = *heldBank(m.testnumber);
+    const BankContent& content = *heldBank(m.testkind, m.testnumber);
     for (const BankEntry& e : content.entries) {
         assign(m.qtext[e.index], e.stem);
         assign(m.choicea[e.index], e.choices[0]);

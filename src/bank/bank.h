@@ -1,8 +1,8 @@
 #pragma once
-// The question banks: the fixed content of each test of the series this build carries, and
+// The question banks: the fixed content of each test the program carries, of every kind, and
 // loadbank, which writes the chosen test's into the record's bank tables. The content is a JSON
-// file compiled into the program. Only the bank in use is parsed and held, however many the build
-// carries; it is parsed the first time it is needed, so every later loadbank only copies shared
+// file compiled into the program. Only the bank in use is parsed and held, however many the
+// program carries; it is parsed the first time it is needed, so every later loadbank only copies shared
 // strings.
 
 #include <QByteArray>
@@ -37,15 +37,24 @@ struct BankContent {
 // explanation}], "passages": {"8": [paragraph, ...]}}. Texts use \n for line breaks.
 BankContent parseBank(const QByteArray& json);
 
-// The content of test `testnumber`, parsed on first use; a test this build does not carry has
-// an error and no entries. One bank is held at a time: asking for another test's parses that one
-// and lets the last go (what still holds it, a caller or a record's shared strings, keeps it).
-std::shared_ptr<const BankContent> bankContent(int testnumber);
+// The content of test `testnumber` of kind `testkind`, parsed on first use; a test the program
+// does not carry has an error and no entries. One bank is held at a time: asking for another
+// test's parses that one and lets the last go (what still holds it, a caller or a record's shared
+// strings, keeps it).
+std::shared_ptr<const BankContent> bankContent(int testkind, int testnumber);
 
-// Whether this build carries test `testnumber`.
-bool testCarried(int testnumber);
+// Whether the program carries test `testnumber` of kind `testkind`.
+bool testCarried(int testkind, int testnumber);
 
-// Writes every filled entry and passage of the record's test (testnumber) into the record,
+struct CarriedTest {
+    int testkind = 0;
+    int testnumber = 0;
+    friend bool operator==(const CarriedTest&, const CarriedTest&) = default;
+};
+// Every test the program carries, by kind and then by number. Reads only the resource names.
+std::vector<CarriedTest> carriedTests();
+
+// Writes every filled entry and passage of the record's test (testkind, testnumber) into the record,
 // overwriting what is there and leaving every other element as it is. Every call writes the same
 // values.
 void loadbank(SharedRecord& m);

@@ -78,6 +78,8 @@ QString AttemptTableModel::cellText(const AttemptRow& row, Column column)
     switch (column) {
         case Finished:
             return row.finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+        case Section:
+            return sectionTitle(row.testkind);
         case Test:
             return QString::number(row.testnumber);
         case SkillLevel:
@@ -116,8 +118,8 @@ QVariant AttemptTableModel::data(const QModelIndex& index, int role) const
 
 QVariant AttemptTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    // The longer headings take two lines, so that all eight columns fit the screen's width.
-    static const char* const names[] = {"Finished",       "Test",       "Skill level",        "Time allowed",
+    // The longer headings take two lines, so that all nine columns fit the screen's width.
+    static const char* const names[] = {"Finished",       "Section",    "Test",               "Skill level",        "Time allowed",
                                         "Section\nscore", "Percentile", "Right of\nanswered", "Mean time\nratio"};
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
         return QString::fromLatin1(names[section]);
@@ -149,6 +151,22 @@ QString scoreSummary(const std::vector<int>& scores)
         .arg(best);
 }
 
+QString sectionsSummary(const std::vector<SectionScores>& sections)
+{
+    const auto scoresOf = [](const SectionScores& s) {
+        std::vector<int> scores;
+        for (const auto& [number, score] : s.scores)
+            scores.push_back(score);
+        return scores;
+    };
+    if (sections.size() <= 1)
+        return scoreSummary(sections.empty() ? std::vector<int>{} : scoresOf(sections.front()));
+    QStringList parts;
+    for (const SectionScores& s : sections)
+        parts << QStringLiteral("%1: %2").arg(sectionTitle(s.testkind), scoreSummary(scoresOf(s)));
+    return parts.join(QLatin1Char(' '));
+}
+
 bool exportHistory(const QString& historyPath, const QString& folder, const QDateTime& localNow,
                    const ExportProgress& progress, QString* written, QString* error)
 {
@@ -158,7 +176,7 @@ bool exportHistory(const QString& historyPath, const QString& folder, const QDat
     }
     QString why;
     const QString stem =
-        QStringLiteral("GRE Verbal history %1").arg(localNow.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")));
+        QStringLiteral("GRE history %1").arg(localNow.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")));
     // The name is taken (made, empty) first: another export in the same second gets the next one.
     const QString path = uniqueFilePath(folder, stem, QStringLiteral(".csv"), &why);
     if (path.isEmpty()) {

@@ -15,7 +15,7 @@ class QThread;
 class AttemptTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Finished, Test, SkillLevel, TimeAllowed, SectionScore, Percentile, Right, MeanRatio, ColumnCount };
+    enum Column { Finished, Section, Test, SkillLevel, TimeAllowed, SectionScore, Percentile, Right, MeanRatio, ColumnCount };
     static constexpr int IdRole = Qt::UserRole;  // the attempt's id, on every cell
 
     explicit AttemptTableModel(const HistoryStore& store, QObject* parent = nullptr);
@@ -64,6 +64,9 @@ private:
 // What the score chart shows, in words for a screen reader: how many attempts, the first, the
 // latest and the best score.
 QString scoreSummary(const std::vector<int>& shownScores);
+// scoreSummary section by section ("GRE Verbal: 4 attempts: ..."), or as scoreSummary when all are of
+// one section.
+QString sectionsSummary(const std::vector<SectionScores>& sections);
 
 // Writes every attempt of the history at `historyPath` as CSV to a new file in `folder`, named for
 // `localNow`, or for it and " (2)", " (3)", ... when that name is taken: a file already there is

@@ -1031,6 +1031,7 @@ std::vector<AttemptRow> HistoryStore::rows(AttemptOrder order, bool descending, 
     // The order is one of these fixed texts, chosen by the enum: nothing from outside reaches the
     // statement but the bound offset and limit.
     static const QStringList keys[] = {{QStringLiteral("finished")},
+                                       {QStringLiteral("testkind"), QStringLiteral("testnumber")},
                                        {QStringLiteral("testnumber")},
                                        {QStringLiteral("skilllevel")},
                                        {QStringLiteral("timepercent")},
@@ -1075,6 +1076,31 @@ std::vector<int> HistoryStore::shownScores(QString* error) const
     while (q.next())
         scores.push_back(shownScore(q.value(0).toInt(), q.value(1).toInt()));
     return scores;
+}
+
+std::vector<SectionScores> HistoryStore::scoresBySection(QString* error) const
+{
+    std::vector<SectionScores> sections;
+    if (!usable(error))
+        return sections;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT testkind, sectscore FROM attempt ORDER BY finished, id"))) {
+        if (error)
+            *error = q.lastError().text();
+        return sections;
+    }
+    for (int number = 1; q.next(); ++number) {
+        const int kind = q.value(0).toInt();
+        auto it = std::find_if(sections.begin(), sections.end(),
+                               [kind](const SectionScores& s) { return s.testkind == kind; });
+        if (it == sections.end()) {
+            sections.push_back({kind, {}});
+            it = sections.end() - 1;
+        }
+        it->scores.emplace_back(number, shownScore(kind, q.value(1).toInt()));
+    }
+    return sections;
 }
 
 bool HistoryStore::remove(qint64 id, QString* error)

@@ -70,7 +70,14 @@ struct AttemptRow : AttemptHeader {
 };
 
 // The orders the history's table can be sorted in; ties go newest first.
-enum class AttemptOrder { Finished, Test, SkillLevel, TimeAllowed, SectionScore, Percentile, Right, MeanRatio };
+enum class AttemptOrder { Finished, Section, Test, SkillLevel, TimeAllowed, SectionScore, Percentile, Right, MeanRatio };
+
+// The scores of one section's attempts, for the chart's line of that section: each with its place
+// among all attempts (1 the oldest of any section).
+struct SectionScores {
+    int testkind = 3;
+    std::vector<std::pair<int, int>> scores;  // (attempt number, shown score), oldest first
+};
 
 // An attempt as the record holds it when its answer page has been built (scores and right
 // answers filled in).
@@ -128,6 +135,8 @@ public:
                                  QString* error = nullptr) const;
     // The score the answer page showed of every attempt, oldest first.
     std::vector<int> shownScores(QString* error = nullptr) const;
+    // The same by section, the sections in the order of their first attempt.
+    std::vector<SectionScores> scoresBySection(QString* error = nullptr) const;
     bool remove(qint64 id, QString* error);
 
     // The journal of a running section, under its key (the key its attempt is recorded with):

@@ -181,15 +181,18 @@ void restoreSavedTest(SharedRecord& m, const SavedTest& saved)
     }
 }
 
-QString savedTestFileName(int testnumber)
+QString savedTestFileName(int testkind, int testnumber)
 {
-    return QStringLiteral("savetestgre%1v.dat").arg(testnumber);
+    // GRE Verbal's names are the ones its files have always had.
+    static const char* const names[5] = {"gmat%1q", "gmat%1v", "gre%1m", "gre%1v", "gre%1a"};
+    return QStringLiteral("savetest%1.dat")
+        .arg(QString::fromLatin1(names[testkind >= 0 && testkind < 5 ? testkind : 3]).arg(testnumber));
 }
 
-QString savedTestPath(int testnumber)
+QString savedTestPath(int testkind, int testnumber)
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .filePath(savedTestFileName(testnumber));
+        .filePath(savedTestFileName(testkind, testnumber));
 }
 
 bool saveTest(const SharedRecord& m, const QString& path, QString* error)

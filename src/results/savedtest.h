@@ -12,8 +12,10 @@
 class QIODevice;
 struct SharedRecord;
 
-// Each test of the series keeps its own: savetestgre1v.dat, savetestgre2v.dat, ...
-QString savedTestFileName(int testnumber);
+// Each test of each section keeps its own: savetestgre1v.dat, savetestgre2v.dat, ... for GRE
+// Verbal, savetestgre1m.dat for GRE Math, savetestgre1a.dat for GRE Analytical (savetestgmat1q.dat
+// and savetestgmat1v.dat for the GMAT's).
+QString savedTestFileName(int testkind, int testnumber);
 inline constexpr int savedPositions = 41;
 
 struct SavedTest {
@@ -38,8 +40,8 @@ std::optional<SavedTest> parseSavedTest(const QByteArray& bytes, int expectedQco
 // Writes the restored values into the record (and nothing else).
 void restoreSavedTest(SharedRecord& m, const SavedTest& saved);
 
-// Where this user's saved test of test `testnumber` lives: the application data folder.
-QString savedTestPath(int testnumber);
+// Where this user's saved test of a test lives: the application data folder.
+QString savedTestPath(int testkind, int testnumber);
 
 // Writes the file completely and then replaces the old one, so a failed save keeps the test
 // saved before. On failure returns false with a message that names the file and the reason.

@@ -260,7 +260,7 @@ void AnswerPageScreen::load()
     }
     pastResultsButton->setVisible(screens_.attemptOpened());
     // Practice is of this run's test; a page of another test's attempt has none.
-    practiceButton->setVisible(m.testnumber == screens_.config().testnumber);
+    practiceButton->setVisible(m.testkind == screens_.config().testkind && m.testnumber == screens_.config().testnumber);
     // The help is shown first.
     m.helpshown = 1;
     widgets::setFace(helpToggleButton, widgets::lightYellow);
@@ -358,7 +358,7 @@ void AnswerPageScreen::saveTest()
 {
     SharedRecord& m = screens_.record();
     QString error;
-    if (!::saveTest(m, screens_.savePathFor(m.testnumber), &error)) {
+    if (!::saveTest(m, screens_.savePathFor(m.testkind, m.testnumber), &error)) {
         screens_.platform().msgBox(this, error, msgbox::OkInfo, QStringLiteral("Save Test"));
         return;
     }

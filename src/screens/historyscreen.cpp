@@ -4,6 +4,7 @@
 #include "history/historystore.h"
 #include "pacechartview.h"
 #include "screenset.h"
+#include "state/testkinds.h"
 #include "trendview.h"
 #include "ui/platform.h"
 #include "ui/twips.h"
@@ -31,7 +32,7 @@ const QString title = QStringLiteral("Past Results");
 
 // The table's columns in twips at the designed size: wide enough for each heading and its sort
 // arrow in the Linux fonts; the last column takes what is left.
-constexpr double columnWidths[] = {1500, 690, 1110, 1410, 1170, 1170, 1320};
+constexpr double columnWidths[] = {1500, 1380, 690, 1110, 1410, 1170, 1170, 1320};
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double top)
 {
@@ -203,37 +204,49 @@ void HistoryScreen::updateButtons()
 
 void HistoryScreen::drawChart()
 {
-    const std::vector<int> scores = screens_.history()->shownScores();
+    const std::vector<SectionScores> sections = screens_.history()->scoresBySection();
     QChart* chart = scoreChart->chart();
     clearChart(chart);
     chart->setTitle(QStringLiteral("Section score by attempt, oldest first"));
-    scoreChart->setAccessibleDescription(scoreSummary(scores));
-    auto* line = new QLineSeries;
-    line->setName(QStringLiteral("Section score"));
-    line->setPen(QPen(widgets::color(0x00C00000), 2));
-    line->setPointsVisible(scores.size() <= 60);  // dots while they can be told apart
-    QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(scores.size()));
+    scoreChart->setAccessibleDescription(sectionsSummary(sections));
+    // One line a section, each in a colour of its own, named in the legend.
+    static const quint32 colours[5] = {0x00008000, 0x00808000, 0x000060C0, 0x00C00000, 0x00800080};
     int low = 200, high = 800;  // the GRE's scale
-    for (std::size_t i = 0; i < scores.size(); ++i) {
-        points.append(QPointF(static_cast<double>(i + 1), scores[i]));
-        low = std::min(low, scores[i]);
-        high = std::max(high, scores[i]);
+    int attempts = 0;
+    std::vector<QLineSeries*> lines;
+    for (const SectionScores& section : sections) {
+        auto* line = new QLineSeries;
+        line->setName(sectionTitle(section.testkind));
+        line->setPen(QPen(widgets::color(colours[std::clamp(section.testkind, 0, 4)]), 2));
+        line->setPointsVisible(section.scores.size() <= 60);  // dots while they can be told apart
+        QList<QPointF> points;
+        points.reserve(static_cast<qsizetype>(section.scores.size()));
+        for (const auto& [number, score] : section.scores) {
+            points.append(QPointF(number, score));
+            low = std::min(low, score);
+            high = std::max(high, score);
+            attempts = std::max(attempts, number);
+        }
+        line->replace(points);
+        chart->addSeries(line);
+        lines.push_back(line);
     }
-    line->replace(points);
-    chart->addSeries(line);
+    chart->legend()->setVisible(!sections.empty());
+    chart->legend()->setAlignment(Qt::AlignTop);
     // Whole attempts, and half an attempt beyond the first and the last, so that a lone
     // attempt's dot stands clear of the axes; the score's scale a little beyond its ends too.
-    const double last = std::max<double>(1, static_cast<double>(scores.size()));
-    QCategoryAxis* attempts =
+    const double last = std::max(1, attempts);
+    QCategoryAxis* attemptAxis =
         fittedAxis(chart, QStringLiteral("Attempt"), AxisSpan{1, last, AxisUnit::Count, false, 0.5});
-    chart->addAxis(attempts, Qt::AlignBottom);
+    chart->addAxis(attemptAxis, Qt::AlignBottom);
     QCategoryAxis* score =
         fittedAxis(chart, QStringLiteral("Section score"),
                    AxisSpan{double(low), double(high), AxisUnit::Count, false, (double(high) - low) / 40});
     chart->addAxis(score, Qt::AlignLeft);
-    line->attachAxis(attempts);
-    line->attachAxis(score);
+    for (QLineSeries* line : lines) {
+        line->attachAxis(attemptAxis);
+        line->attachAxis(score);
+    }
     scaleChart(chart, factor());
 }
 

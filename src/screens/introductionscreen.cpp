@@ -78,6 +78,14 @@ IntroductionScreen::IntroductionScreen(ScreenSet& screens)
         QStringLiteral("Practise questions of this test by type: those you missed, those never asked, or all"));
     practiceButton->setToolTip(practiceButton->accessibleDescription());
 
+    // Below the time allowed: the rest of the column is full, and choosing another test is done
+    // less often than anything above it.
+    changeTestButton = button(canvas(), "changeTestButton", "Change Test", 240, 7500, 1815, 375, widgets::buttonFace);
+    changeTestButton->setAccessibleName(QStringLiteral("Change Test"));
+    changeTestButton->setAccessibleDescription(
+        QStringLiteral("Choose another section or test of the GRE: Math, Verbal or Analytical"));
+    changeTestButton->setToolTip(changeTestButton->accessibleDescription());
+
     skillLevelNote =
         new QLabel(QStringLiteral("Set your skill level for the Test Velomark  (see above- About Test Velomark for "
                                   "more information). This does not adjust the skill level of the test, only "
@@ -125,11 +133,11 @@ IntroductionScreen::IntroductionScreen(ScreenSet& screens)
 
     // Designed tab order: Medium, High, Low, Press to Start, (labels), Instructions, How to buy,
     // About the Test Velomark, the text, Review Prior Test; the time allowed follows the levels,
-    // Past Results and Practice come last.
+    // Past Results, Practice and Change Test come last.
     QWidget* order[] = {mediumOption,       highOption,       lowOption,       standardTimeOption,
                         timeAndAHalfOption, doubleTimeOption, startButton,     instructionsButton,
                         howToBuyButton,     velomarkButton,   introductionBox, reviewPriorTestButton,
-                        pastResultsButton,  practiceButton};
+                        pastResultsButton,  practiceButton,   changeTestButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -160,6 +168,10 @@ IntroductionScreen::IntroductionScreen(ScreenSet& screens)
         hide();
         screens_.showPractice();
     });
+    connect(changeTestButton, &QPushButton::clicked, this, [this] {
+        hide();
+        screens_.showChooser();
+    });
 }
 
 void IntroductionScreen::load()
@@ -172,11 +184,19 @@ void IntroductionScreen::load()
                        own.height());
         widgets::place(practiceButton, own.x(), own.y(), own.width(), own.height());
     }
+    showTest();
+}
+
+void IntroductionScreen::showTest()
+{
+    const SharedRecord& m = screens_.record();
     widgets::setText(introductionBox, longLoadText(m));
     widgets::setCaption(titleLabel, introTitle(m.testkind, m.testnumber));
     widgets::fitText(titleLabel);
     if (m.testkind == 3 || m.testkind == 4)
         widgets::setText(introductionBox, shortGreText(m));
+    for (QPushButton* b : {instructionsButton, velomarkButton, howToBuyButton})
+        widgets::setFace(b, b == instructionsButton ? widgets::lightYellow : widgets::buttonFace);
 }
 
 void IntroductionScreen::showText(QPushButton* highlighted, const QString& text)

@@ -20,12 +20,15 @@ class IntroductionScreen : public ScaledScreen {
 public:
     explicit IntroductionScreen(ScreenSet& screens);
 
-    // Designed 9480 x 6465 twips; the time allowed stands below the skill levels, to 7440.
-    static constexpr double designedWidth = 9480, designedHeight = 7440;
+    // Designed 9480 x 6465 twips; the time allowed stands below the skill levels, to 7440, and
+    // Change Test below it, to 7980.
+    static constexpr double designedWidth = 9480, designedHeight = 7980;
 
     // The introduction's Load: its texts and buttons by test kind. The screen stays hidden until
     // the splash ends.
     void load();
+    // The texts of the test in use (title, instructions), again after Change Test chose another.
+    void showTest();
     // Applies the level and the time allowed that are chosen to a record.
     void applyChoices(SharedRecord& m) const;
 
@@ -37,6 +40,7 @@ public:
     QPushButton* reviewPriorTestButton;  // Review Prior Test
     QPushButton* pastResultsButton;      // Past Results: the history of attempts
     QPushButton* practiceButton;         // Practice: questions by type, missed or never asked
+    QPushButton* changeTestButton;       // Change Test: the grid of the series' tests
     QLabel* skillLevelNote;
     QRadioButton* highOption;
     QRadioButton* mediumOption;

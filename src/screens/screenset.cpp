@@ -10,6 +10,7 @@
 #include "results/answerpage.h"
 #include "results/savedtest.h"
 #include "splashscreen.h"
+#include "testchooserscreen.h"
 #include "state/sharedrecord.h"
 #include "state/startup.h"
 #include "state/testkinds.h"
@@ -42,7 +43,7 @@ Screen* ScreenSet::built(std::unique_ptr<Screen>& screen)
 }
 
 ScreenSet::ScreenSet(SharedRecord& record, Platform& platform, BuildConfig config)
-    : savePath(savedTestPath(config.testnumber)), historyPath(HistoryStore::defaultPath()), record_(record), platform_(platform), config_(config), zoom_(&platform)
+    : savePath(savedTestPath(config.testkind, config.testnumber)), historyPath(HistoryStore::defaultPath()), record_(record), platform_(platform), config_(config), zoom_(&platform)
 {
 }
 
@@ -60,24 +61,79 @@ bool ScreenSet::start(const BankContent* bank)
     // at all), and the introduction is built when the splash ends, as every later screen is built
     // when it is first shown.
     startProgram(record_, config_, platform_.screenWidthTwips());
+    QGuiApplication::setApplicationDisplayName(programTitle(config_.testkind));
     loadSplash();
     std::shared_ptr<const BankContent> chosen;
     if (!bank) {
-        chosen = bankContent(config_.testnumber);
+        chosen = bankContent(config_.testkind, config_.testnumber);
         bank = chosen.get();
     }
-    if (!bank->error.isEmpty() || bank->entries.empty()) {
+    if (const QString why = bankFault(*bank); !why.isEmpty()) {
         delete splash_;
         splash_ = nullptr;
-        const QString why = bank->error.isEmpty() ? QStringLiteral("it holds no questions") : bank->error;
         platform_.msgBox(nullptr,
                          QStringLiteral("The question bank built into this program is damaged (%1), so no test "
                                         "can be given. Please install the program again.")
                              .arg(why),
-                         msgbox::OkInfo, QStringLiteral("GRE CAT Verbal Practice"));
+                         msgbox::OkInfo, programTitle(config_.testkind));
         return false;
     }
     return true;
+}
+
+QString ScreenSet::bankFault(const BankContent& bank)
+{
+    if (!bank.error.isEmpty())
+        return bank.error;
+    return bank.entries.empty() ? QStringLiteral("it holds no questions") : QString();
+}
+
+bool ScreenSet::chooseTest(int testkind, int testnumber)
+{
+    if (!testCarried(testkind, testnumber))
+        return false;
+    // Read before anything changes: a bank that does not read leaves the test in use as it was.
+    const std::shared_ptr<const BankContent> bank = bankContent(testkind, testnumber);
+    if (const QString why = bankFault(*bank); !why.isEmpty()) {
+        platform_.msgBox(nullptr,
+                         QStringLiteral("The question bank of %1 built into this program is damaged (%2), so it "
+                                        "cannot be given. Please install the program again.")
+                             .arg(testTitle(testkind, testnumber), why),
+                         msgbox::OkInfo, programTitle(testkind));
+        return false;
+    }
+    config_.testkind = testkind;
+    config_.testnumber = testnumber;
+    savePath = savedTestPath(testkind, testnumber);
+    // The next start opens on it.
+    platform_.setSetting(QLatin1String(keptTestSetting), keptTestValue(testkind, testnumber));
+    QGuiApplication::setApplicationDisplayName(programTitle(testkind));
+    // Practice keeps the questions of the test it was built for: the next one is built afresh.
+    practiceScreen_.reset();
+    record_ = freshRecord();
+    attemptOpened_ = false;
+    if (introduction_)
+        introduction_->showTest();
+    if (chooser_)
+        chooser_->hide();
+    widgets::showMaximised(introduction());
+    // A section of this test cut off by a crash is offered now that its test is in use.
+    if (QFileInfo::exists(historyPath))
+        offerInterruptedSection();
+    return true;
+}
+
+void ScreenSet::showChooser()
+{
+    widgets::showMaximised(built(chooser_));
+    chooser_->showCurrent();
+}
+
+void ScreenSet::leaveChooser()
+{
+    if (chooser_)
+        chooser_->hide();
+    widgets::showMaximised(introduction());
 }
 
 IntroductionScreen* ScreenSet::introduction()
@@ -326,9 +382,10 @@ void ScreenSet::reviewPriorTest()
     showNewAnswerPage();
 }
 
-QString ScreenSet::savePathFor(int testnumber) const
+QString ScreenSet::savePathFor(int testkind, int testnumber) const
 {
-    return testnumber == config_.testnumber ? savePath : savedTestPath(testnumber);
+    return testkind == config_.testkind && testnumber == config_.testnumber ? savePath
+                                                                            : savedTestPath(testkind, testnumber);
 }
 
 void ScreenSet::showHistory()
@@ -341,10 +398,10 @@ bool ScreenSet::openAttempt(qint64 id)
 {
     QString error;
     const std::optional<Attempt> attempt = history()->attempt(id, &error);
-    if (!attempt || !testCarried(attempt->testnumber)) {
+    if (!attempt || !testCarried(attempt->testkind, attempt->testnumber)) {
         if (attempt)
-            error = QStringLiteral("This attempt was made on test %1, which this copy of the program does not carry.")
-                        .arg(attempt->testnumber);
+            error = QStringLiteral("This attempt was made on %1, which this copy of the program does not carry.")
+                        .arg(testTitle(attempt->testkind, attempt->testnumber));
         else
             error = QStringLiteral("The attempt could not be read from your history: %1").arg(error);
         platform_.msgBox(historyScreen_.get(), error, msgbox::OkInfo, QStringLiteral("Past Results"));

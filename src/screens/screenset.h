@@ -26,6 +26,7 @@ class PrintScreen;
 class SplashScreen;
 class HistoryScreen;
 class PracticeScreen;
+class TestChooserScreen;
 class QLockFile;
 struct PracticeAnswer;
 
@@ -34,7 +35,7 @@ public:
     ScreenSet(SharedRecord& record, Platform& platform, BuildConfig config = BuildConfig::fromBuild());
     ~ScreenSet();
 
-    // Starts the program: the build's configuration, then the splash. A question bank that did
+    // Starts the program: the configuration (the test chosen), then the splash. A question bank that did
     // not read completely is said in a box, and start returns false: the program must end.
     bool start(const BankContent* bank = nullptr);  // nullptr: the chosen test's bank
 
@@ -77,10 +78,19 @@ public:
     // run only: true the first time it is asked.
     bool takeExplanationsHint();
 
-    // Where Save Test writes and Review Prior Test reads, for this run's test.
+    // Change Test: the grid of the series' tests, over the introduction, which the caller hides.
+    void showChooser();
+    // Back to the introduction unchanged (Esc, Cancel or closing the grid).
+    void leaveChooser();
+    // A test chosen in the grid: it is in use from now on, and at the next start. Its introduction
+    // shows on a fresh record. False, with the introduction left as it was, for a test the program
+    // does not carry or whose bank does not read (said in a box).
+    bool chooseTest(int testkind, int testnumber);
+
+    // Where Save Test writes and Review Prior Test reads, for the test in use.
     QString savePath;
-    // The saved-test file of any test: savePath for this run's, each test's own for the others.
-    QString savePathFor(int testnumber) const;
+    // The saved-test file of any test: savePath for the one in use, each test's own for the others.
+    QString savePathFor(int testkind, int testnumber) const;
     // The history of attempts.
     QString historyPath;
     HistoryStore* history();  // opened on first use
@@ -103,10 +113,13 @@ public:
     PrintScreen* printScreen() const { return printScreen_.get(); }
     HistoryScreen* historyScreen() const { return historyScreen_.get(); }
     PracticeScreen* practiceScreen() const { return practiceScreen_.get(); }
+    TestChooserScreen* chooser() const { return chooser_.get(); }
 
 private:
     template <typename Screen>
     Screen* built(std::unique_ptr<Screen>& screen);
+    // Why a bank cannot be given, or nothing.
+    static QString bankFault(const BankContent& bank);
     // A record as the introduction's choices leave it, with nothing of an earlier section.
     SharedRecord freshRecord() const;
     void showTestScreen();
@@ -128,6 +141,7 @@ private:
     std::unique_ptr<PrintScreen> printScreen_;
     std::unique_ptr<HistoryScreen> historyScreen_;  // after history_: its table reads the store
     std::unique_ptr<PracticeScreen> practiceScreen_;
+    std::unique_ptr<TestChooserScreen> chooser_;
     SplashScreen* splash_ = nullptr;
     QPointer<SplashScreen> endingSplash_;  // unloaded, its deleteLater not yet run
     bool introductionShown_ = false;

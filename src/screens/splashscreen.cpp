@@ -1,6 +1,7 @@
 #include "splashscreen.h"
 
 #include "screenset.h"
+#include "testchooserscreen.h"
 #include "state/sharedrecord.h"
 #include "ui/platform.h"
 #include "ui/twips.h"
@@ -88,23 +89,14 @@ void SplashScreen::buildControls(bool withTestButtons)
     widgets::setFont(titleLabel, widgets::font(QStringLiteral("Arial"), 17.25));
     widgets::setFore(titleLabel, 0x00800000);
 
-    static const struct {
-        const char* caption;
-        double left, top, width;
-    } buttons[9] = {
-        {"GRE Math 1 (FREE)", 1080, 1800, 2295}, {"GRE Math 2", 1080, 2400, 2295},
-        {"GRE Math 3", 1080, 3000, 2295},        {"GRE Verbal 1", 3720, 1800, 2055},
-        {"GRE Verbal 2", 3720, 2400, 2055},      {"GRE Verbal 3", 3720, 3000, 2055},
-        {"GRE Analytical 1", 6000, 1800, 2055},  {"GRE Analytical 2", 6000, 2400, 2055},
-        {"GRE Analytical 3", 6000, 3000, 2055},
-    };
     // Made only where they show: anywhere else they would cost the style's and a bold font's work
     // for nothing, while the splash is putting up its texts.
     for (int i = 0; i < (withTestButtons ? 9 : 0); ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(buttons[i].caption), this);
+        const SeriesButton& s = seriesButtons[static_cast<std::size_t>(i)];
+        auto* b = new QPushButton(QString::fromLatin1(s.caption), this);
         b->setObjectName(QStringLiteral("testButton%1").arg(i + 1));
-        widgets::place(b, buttons[i].left, buttons[i].top, buttons[i].width, 495);
-        widgets::setFace(b, 0x00C0E0FF);
+        widgets::place(b, s.left, s.top, s.width, seriesButtonHeight);
+        widgets::setFace(b, seriesButtonFace);
         widgets::setFore(b, 0x00000000);
         widgets::setFont(b, widgets::font(QStringLiteral("MS Sans Serif"), 8.25, i == 0));
         b->hide();

@@ -1,12 +1,152 @@
 #include "startup.h"
 
+#include "bank/bank.h"
 #include "buildconfig.h"
 #include "sharedrecord.h"
 #include "testkinds.h"
 
+#include <QCommandLineParser>
+
+#include <algorithm>
+
 BuildConfig BuildConfig::fromBuild()
 {
     return {buildconfig::testkind, buildconfig::testnumber, buildconfig::offermore, buildconfig::allowprint};
+}
+
+QString keptTestValue(int testkind, int testnumber)
+{
+    return QStringLiteral("%1/%2").arg(sectionOption(testkind)).arg(testnumber);
+}
+
+namespace {
+
+QCommandLineOption zoomOption()
+{
+    return {QStringLiteral("zoom"),
+            QStringLiteral("Draw the screens at PERCENT of their designed size (%1 to %2), or fitted to their "
+                           "windows (fit), for this run. Ctrl+Plus, Ctrl+Minus and Ctrl+0 change it as you go.")
+                .arg(zoomMin)
+                .arg(zoomMax),
+            QStringLiteral("PERCENT|fit")};
+}
+
+QCommandLineOption sectionCommandOption()
+{
+    return {QStringLiteral("section"),
+            QStringLiteral("Take a test of SECTION for this run: gre-math, gre-verbal, gre-analytical, "
+                           "gmat-quantitative or gmat-verbal (the one chosen last in the program unless given)."),
+            QStringLiteral("SECTION")};
+}
+
+QCommandLineOption testOption()
+{
+    return {QStringLiteral("test"),
+            QStringLiteral("Take test N of the section for this run (1 unless given). Each test keeps its own "
+                           "saved test."),
+            QStringLiteral("N")};
+}
+
+bool carries(const std::vector<CarriedTest>& carried, int testkind, int testnumber)
+{
+    return std::find(carried.begin(), carried.end(), CarriedTest{testkind, testnumber}) != carried.end();
+}
+
+}  // namespace
+
+QString carriedText(const std::vector<CarriedTest>& carried)
+{
+    QStringList sections;
+    for (int kind = 0; kind < 5; ++kind) {
+        QStringList numbers;
+        for (const CarriedTest& t : carried)
+            if (t.testkind == kind)
+                numbers << QString::number(t.testnumber);
+        if (!numbers.isEmpty())
+            sections << QStringLiteral("%1 (%2 %3)")
+                            .arg(sectionOption(kind),
+                                 numbers.size() == 1 ? QStringLiteral("test") : QStringLiteral("tests"),
+                                 numbers.join(QStringLiteral(", ")));
+    }
+    return sections.join(QStringLiteral(", "));
+}
+
+void addStartOptions(QCommandLineParser& parser)
+{
+    parser.addOption(zoomOption());
+    parser.addOption(sectionCommandOption());
+    parser.addOption(testOption());
+}
+
+StartChoice chooseStart(const QStringList& arguments, const BuildConfig& build, const QString& kept,
+                        const std::vector<CarriedTest>& carried)
+{
+    StartChoice choice;
+    choice.config = build;
+    // The test chosen last, while the program still carries it; otherwise the build's.
+    const QStringList keptParts = kept.split(QLatin1Char('/'));
+    if (keptParts.size() == 2) {
+        bool number = false;
+        const int kind = kindOfSection(keptParts[0]);
+        const int n = keptParts[1].toInt(&number);
+        if (number && carries(carried, kind, n)) {
+            choice.config.testkind = kind;
+            choice.config.testnumber = n;
+        }
+    }
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption zoom = zoomOption(), section = sectionCommandOption(), test = testOption();
+    parser.addOptions({zoom, section, test});
+    // --help and --version are answered before this is asked; here they are only let through.
+    parser.addHelpOption();
+    parser.addVersionOption();
+    if (!parser.parse(arguments)) {
+        choice.refusal = parser.errorText();
+        return choice;
+    }
+    if (parser.isSet(zoom)) {
+        choice.zoom = parseZoom(parser.value(zoom));
+        if (!choice.zoom) {
+            choice.refusal = QStringLiteral("--zoom takes a percentage from %1 to %2 or \"fit\", not \"%3\"")
+                                 .arg(zoomMin)
+                                 .arg(zoomMax)
+                                 .arg(parser.value(zoom));
+            return choice;
+        }
+    }
+    if (!parser.isSet(section) && !parser.isSet(test))
+        return choice;
+
+    // A section without a test takes its first; a test without a section is of the section the
+    // run would start on.
+    int kind = choice.config.testkind;
+    if (parser.isSet(section)) {
+        kind = kindOfSection(parser.value(section));
+        if (kind < 0) {
+            choice.refusal = QStringLiteral("there is no section \"%1\"; the sections here are %2")
+                                 .arg(parser.value(section), carriedText(carried));
+            return choice;
+        }
+    }
+    int n = 1;
+    if (parser.isSet(test)) {
+        bool number = false;
+        n = parser.value(test).toInt(&number);
+        if (!number || !carries(carried, kind, n)) {
+            choice.refusal = QStringLiteral("there is no test \"%1\" of %2 here; the tests are %3")
+                                 .arg(parser.value(test), sectionOption(kind), carriedText(carried));
+            return choice;
+        }
+    } else if (!carries(carried, kind, n)) {
+        choice.refusal = QStringLiteral("the section %1 is not included here; the tests are %2")
+                             .arg(sectionOption(kind), carriedText(carried));
+        return choice;
+    }
+    choice.config.testkind = kind;
+    choice.config.testnumber = n;
+    return choice;
 }
 
 void startProgram(SharedRecord& m, const BuildConfig& config, double screenWidthTwips)

@@ -149,3 +149,41 @@ QString unsoundSettings(int skilllevel, int timepercent)
         return QStringLiteral("time allowed");
     return QString();
 }
+
+namespace {
+constexpr const char* sectionOptions[5] = {"gmat-quantitative", "gmat-verbal", "gre-math", "gre-verbal",
+                                           "gre-analytical"};
+constexpr const char* sectionTitles[5] = {"GMAT Quantitative", "GMAT Verbal", "GRE Math", "GRE Verbal",
+                                          "GRE Analytical"};
+constexpr const char* programTitles[5] = {"GMAT CAT Quantitative Practice", "GMAT CAT Verbal Practice",
+                                          "GRE CAT Math Practice", "GRE CAT Verbal Practice",
+                                          "GRE CAT Analytical Practice"};
+}  // namespace
+
+QString sectionOption(int testkind)
+{
+    return validKind(testkind) ? QString::fromLatin1(sectionOptions[testkind]) : QString();
+}
+
+int kindOfSection(const QString& name)
+{
+    for (int k = 0; k < 5; ++k)
+        if (name == QLatin1String(sectionOptions[k]))
+            return k;
+    return -1;
+}
+
+QString sectionTitle(int testkind)
+{
+    return validKind(testkind) ? QString::fromLatin1(sectionTitles[testkind]) : QString();
+}
+
+QString testTitle(int testkind, int testnumber)
+{
+    return QStringLiteral("%1 %2").arg(sectionTitle(testkind)).arg(testnumber);
+}
+
+QString programTitle(int testkind)
+{
+    return QString::fromLatin1(programTitles[validKind(testkind) ? testkind : 3]);
+}

@@ -12,6 +12,18 @@ enum class TestKind : int { GmatQuant = 0, GmatVerbal = 1, GreMath = 2, GreVerba
 enum class SkillLevel : int { Low = 0, Medium = 1, High = 2 };
 
 inline bool isGmat(int testkind) { return testkind < 2; }
+inline bool validKind(int testkind) { return testkind >= 0 && testkind <= 4; }
+
+// How the command line, the kept choice and the bank resources name a kind: "gre-math",
+// "gre-verbal", ... ; kindOfSection gives -1 for a name that is none of them.
+QString sectionOption(int testkind);
+int kindOfSection(const QString& name);
+// The kind as a student reads it: "GRE Math", "GRE Verbal", "GMAT Quantitative", ...
+QString sectionTitle(int testkind);
+// A test of the series as the chooser's button names it: "GRE Verbal 3".
+QString testTitle(int testkind, int testnumber);
+// The program's name for a window title: "GRE CAT Math Practice".
+QString programTitle(int testkind);
 
 struct KindParams {
     int qcount;

@@ -34,27 +34,14 @@ const KeyTable test3Keys = {
 };
 const KeyTable& keysOf(int test) { return test == 1 ? test1Keys : test == 2 ? test2Keys : test3Keys; }
 
-// A test as the program carries it; test 3 from the source tree while no build carries it, so its
-// content keeps the same rules before it is wired in.
+// A GRE Verbal test as the program carries it.
 const BankContent& bankOf(int test)
 {
-    if (test != 3 || testCarried(3)) {
-        // The program holds only the bank in use; the tests keep each one they read.
-        static std::map<int, std::shared_ptr<const BankContent>> held;
-        if (!held[test])
-            held[test] = bankContent(test);
-        return *held[test];
-    }
-    static const BankContent three = [] {
-        QFile f(QStringLiteral(CAT_SOURCE_DIR "/src/bank/gre_verbal_3.json"));
-        if (!f.open(QIODevice::ReadOnly)) {
-            BankContent missing;
-            missing.error = QStringLiteral("cannot read ") + f.fileName();
-            return missing;
-        }
-        return parseBank(f.readAll());
-    }();
-    return three;
+    // The program holds only the bank in use; the tests keep each one they read.
+    static std::map<int, std::shared_ptr<const BankContent>> held;
+    if (!held[test])
+        held[test] = bankContent(3, test);
+    return *held[test];
 }
 
 enum class Kind { Analogy, Antonym, Completion, Reading };
@@ -570,9 +557,11 @@ private Q_SLOTS:
     void loadbankFillsTheTables()
     {
         SharedRecord m;
+        m.testkind = 3;
         m.testnumber = 1;
         loadbank(m);
         SharedRecord twice;
+        twice.testkind = 3;
         twice.testnumber = 1;
         loadbank(twice);
         loadbank(twice);
@@ -601,29 +590,49 @@ private Q_SLOTS:
         // The record shares the parsed strings: a deep copy (one allocation per text, on every
         // tick) fails here. That later calls also skip the reference counting is a matter of speed,
         // which bench_loadbank measures.
-        const std::shared_ptr<const BankContent> bank = bankContent(1);
+        const std::shared_ptr<const BankContent> bank = bankContent(3, 1);
         for (const BankEntry& e : bank->entries) {
             QCOMPARE(twice.qtext[e.index].constData(), e.stem.constData());
             QCOMPARE(twice.explain[e.index].constData(), e.explanation.constData());
         }
     }
 
-    // The record's test number picks the bank; a test the build does not carry fills nothing.
+    // The record's kind and test number pick the bank; a test the program does not carry fills
+    // nothing. Every bank it ships is carried, GRE Verbal 3 among them.
     void eachTestFillsItsOwnBank()
     {
-        SharedRecord one, two, three;
+        SharedRecord one, two, three, math, missing, otherKind;
+        for (SharedRecord* m : {&one, &two, &three, &missing})
+            m->testkind = 3;
         one.testnumber = 1;
         two.testnumber = 2;
         three.testnumber = 3;
-        loadbank(one);
-        loadbank(two);
-        loadbank(three);
-        QCOMPARE(two.qtext[32], bankContent(2)->entries[28].stem);  // index 32 is the 29th entry
+        missing.testnumber = 4;
+        math.testkind = 2;
+        math.testnumber = 1;
+        otherKind.testkind = 1;  // GMAT Verbal 1: a kind the program has no bank of
+        otherKind.testnumber = 1;
+        for (SharedRecord* m : {&one, &two, &three, &math, &missing, &otherKind})
+            loadbank(*m);
+        QCOMPARE(two.qtext[32], bankContent(3, 2)->entries[28].stem);  // index 32 is the 29th entry
         QVERIFY(two.qtext[32] != one.qtext[32]);
         QVERIFY(two.passage[8] != one.passage[8]);
-        QVERIFY(testCarried(1) && testCarried(2) && !testCarried(3) && !testCarried(0));
-        QVERIFY(!bankContent(3)->error.isEmpty());
-        QVERIFY(three.qtext[32].isEmpty());
+        const auto& threes = bankOf(3).entries;
+        const auto at32 = std::find_if(threes.begin(), threes.end(), [](const BankEntry& e) { return e.index == 32; });
+        QVERIFY(at32 != threes.end());
+        QCOMPARE(three.qtext[32], at32->stem);
+        QVERIFY(three.qtext[32] != one.qtext[32] && three.qtext[32] != two.qtext[32]);
+        QVERIFY(!math.qtext[32].isEmpty() && math.qtext[32] != one.qtext[32]);
+        for (int n : {1, 2, 3})
+            QVERIFY(testCarried(3, n));
+        QVERIFY(testCarried(2, 1) && testCarried(4, 1));
+        QVERIFY(!testCarried(3, 4) && !testCarried(3, 0) && !testCarried(2, 2) && !testCarried(1, 1) &&
+                !testCarried(-1, 1) && !testCarried(5, 1));
+        QVERIFY(!bankContent(3, 4)->error.isEmpty());
+        QVERIFY(!bankContent(0, 1)->error.isEmpty());
+        QVERIFY(missing.qtext[32].isEmpty() && otherKind.qtext[4].isEmpty());
+        const std::vector<CarriedTest> carried{{2, 1}, {3, 1}, {3, 2}, {3, 3}, {4, 1}};
+        QVERIFY(carriedTests() == carried);
     }
 
     // One bank is held at a time, however many the build carries: asking for another test's lets
@@ -632,22 +641,27 @@ private Q_SLOTS:
     void onlyTheBankInUseIsHeld()
     {
         SharedRecord one, two;
+        one.testkind = two.testkind = 3;
         one.testnumber = 1;
         two.testnumber = 2;
         loadbank(two);
         loadbank(one);
-        const std::weak_ptr<const BankContent> first = bankContent(1);
-        const std::shared_ptr<const BankContent> second = bankContent(2);
+        const std::weak_ptr<const BankContent> first = bankContent(3, 1);
+        const std::shared_ptr<const BankContent> second = bankContent(3, 2);
         QVERIFY(first.expired());
         QCOMPARE(one.qtext[32], QStringLiteral("PECCADILLO : FELONY::"));
-        QVERIFY(bankContent(2) == second);
-        QVERIFY(bankContent(1) != second);
+        QVERIFY(bankContent(3, 2) == second);
+        QVERIFY(bankContent(3, 1) != second);
+        // Another kind's bank is another bank: the one held goes for it too.
+        const std::shared_ptr<const BankContent> math = bankContent(2, 1);
+        QVERIFY(math != second && math->error.isEmpty());
         QCOMPARE(second->entries[28].stem, two.qtext[32]);
     }
 
     void loadbankLeavesOtherElementsAlone()
     {
         SharedRecord m;
+        m.testkind = 3;
         m.testnumber = 1;
         m.qtext[2] = QStringLiteral("kept");
         m.passage[2] = QStringLiteral("stand-by");

@@ -593,6 +593,54 @@ private Q_SLOTS:
         QCOMPARE(ids(store.rows(by, descending, 1, 2)), expected.mid(1, 2));
     }
 
+    // Attempts of several sections: the Section column names each and sorts them apart (ties
+    // newest first, as every column's), and the chart has one line a section, each point at its
+    // attempt's place among all, old attempts (no other kind recorded) all GRE Verbal.
+    void sectionsApart()
+    {
+        QTemporaryDir dir;
+        HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")));
+        const auto of = [](int minute, int kind, int score) {
+            Attempt a = line(minute, 1, 1, 100, score, 50, 10, 20, {});
+            a.testkind = kind;
+            a.qcount = kindParams(kind).qcount;
+            return a;
+        };
+        QString error;
+        for (const Attempt& a : {of(1, 3, 30), of(2, 2, 40), of(3, 4, 35), of(4, 3, 45), of(5, 2, 20)})
+            QVERIFY2(store.record(a, &error), qPrintable(error));
+        QCOMPARE(ids(store.rows(AttemptOrder::Section, false, 0, 10)), (QList<qint64>{5, 2, 4, 1, 3}));
+        QCOMPARE(ids(store.rows(AttemptOrder::Section, true, 0, 10)), (QList<qint64>{3, 4, 1, 5, 2}));
+        AttemptTableModel model(store);
+        model.sort(AttemptTableModel::Section, Qt::AscendingOrder);
+        QCOMPARE(model.headerData(AttemptTableModel::Section, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("Section"));
+        QStringList shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown << model.data(model.index(row, AttemptTableModel::Section), Qt::DisplayRole).toString();
+        QCOMPARE(shown, (QStringList{QStringLiteral("GRE Math"), QStringLiteral("GRE Math"),
+                                     QStringLiteral("GRE Verbal"), QStringLiteral("GRE Verbal"),
+                                     QStringLiteral("GRE Analytical")}));
+
+        const std::vector<SectionScores> sections = store.scoresBySection();
+        QCOMPARE(sections.size(), std::size_t(3));
+        QCOMPARE(sections[0].testkind, 3);  // in the order of their first attempts
+        QCOMPARE(sections[1].testkind, 2);
+        QCOMPARE(sections[2].testkind, 4);
+        using Points = std::vector<std::pair<int, int>>;
+        QCOMPARE(sections[0].scores, (Points{{1, shownScore(3, 30)}, {4, shownScore(3, 45)}}));
+        QCOMPARE(sections[1].scores, (Points{{2, shownScore(2, 40)}, {5, shownScore(2, 20)}}));
+        QCOMPARE(sections[2].scores, (Points{{3, shownScore(4, 35)}}));
+        const QString summary = sectionsSummary(sections);
+        QVERIFY2(summary.startsWith(QStringLiteral("GRE Verbal: 2 attempts: ")), qPrintable(summary));
+        QVERIFY2(summary.contains(QStringLiteral("GRE Analytical: One attempt, section score %1.")
+                                      .arg(shownScore(4, 35))),
+                 qPrintable(summary));
+        // One section alone reads as before.
+        QCOMPARE(sectionsSummary(std::vector<SectionScores>{sections[2]}),
+                 scoreSummary(std::vector<int>{shownScore(4, 35)}));
+    }
+
     // The table's lines: texts as shown, local time, mean ratio, the chart's scores oldest first.
     void tableTexts()
     {
@@ -606,6 +654,7 @@ private Q_SLOTS:
         QCOMPARE(model.headerData(AttemptTableModel::Right, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("Right of\nanswered"));
         const QStringList newest = {QStringLiteral("2026-12-13 15:34"),
+                                    QStringLiteral("GRE Verbal"),
                                     QStringLiteral("2"),
                                     QStringLiteral("High"),
                                     QStringLiteral("Standard time"),
@@ -613,7 +662,8 @@ private Q_SLOTS:
                                     QStringLiteral("90%"),
                                     QStringLiteral("25 of 30"),
                                     QString()};
-        const QStringList oldest = {QStringLiteral("2026-12-13 15:31"), QStringLiteral("1"),   QStringLiteral("Low"),
+        const QStringList oldest = {QStringLiteral("2026-12-13 15:31"), QStringLiteral("GRE Verbal"),
+                                    QStringLiteral("1"),                QStringLiteral("Low"),
                                     QStringLiteral("Standard time"),    QStringLiteral("500"), QStringLiteral("40%"),
                                     QStringLiteral("12 of 30"),         QStringLiteral("1.10")};
         for (int c = 0; c < AttemptTableModel::ColumnCount; ++c) {
@@ -736,7 +786,7 @@ private Q_SLOTS:
         QString written, error;
         QVERIFY2(exportHistory(store.path(), dir.filePath(QStringLiteral("Documents")), now, {}, &written, &error),
                  qPrintable(error));
-        QCOMPARE(written, dir.filePath(QStringLiteral("Documents/GRE Verbal history 2026-12-13 16-05-09.csv")));
+        QCOMPARE(written, dir.filePath(QStringLiteral("Documents/GRE history 2026-12-13 16-05-09.csv")));
         QFile file(written);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray csv = file.readAll();
@@ -935,7 +985,7 @@ private Q_SLOTS:
         const QByteArray written = contents(first);
         QVERIFY(store.remove(4, &error));
         QVERIFY2(exportHistory(store.path(), documents, now, {}, &second, &error), qPrintable(error));
-        QCOMPARE(second, dir.filePath(QStringLiteral("Documents/GRE Verbal history 2026-12-13 16-05-09 (2).csv")));
+        QCOMPARE(second, dir.filePath(QStringLiteral("Documents/GRE history 2026-12-13 16-05-09 (2).csv")));
         QCOMPARE(contents(first), written);
         QVERIFY(contents(second) != written);
     }

@@ -423,7 +423,7 @@ private Q_SLOTS:
         applySkillLevel(m, SkillLevel::Medium);
         loadbank(m);
         const std::vector<PracticeItem> items = bankItems(m);
-        QCOMPARE(items.size(), bankContent(1)->entries.size());
+        QCOMPARE(items.size(), bankContent(3, 1)->entries.size());
         for (const PracticeItem& i : items) {
             QCOMPARE(i.position, (i.index - 1) % 30 + 1);
             QCOMPARE(i.tier, (i.index - 1) / 30);

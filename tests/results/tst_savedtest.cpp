@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <sys/resource.h>
@@ -188,7 +189,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         QTemporaryDir dir;
-        const QString path = dir.filePath(savedTestFileName(1));
+        const QString path = dir.filePath(savedTestFileName(3, 1));
         write(path, bytes);
         SharedRecord m;
         m.testkind = 3;
@@ -263,11 +264,30 @@ private Q_SLOTS:
         QVERIFY(error.contains(QStringLiteral("could not be created")));
     }
 
+    // Each section and test its own file in the data folder; GRE Verbal's keep the names they
+    // always had, so files saved before are still found.
+    void defaultPlaceIsTheDataFolder_data()
+    {
+        QTest::addColumn<int>("testkind");
+        QTest::addColumn<int>("testnumber");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("GRE Verbal 1") << 3 << 1 << QStringLiteral("savetestgre1v.dat");
+        QTest::newRow("GRE Verbal 2") << 3 << 2 << QStringLiteral("savetestgre2v.dat");
+        QTest::newRow("GRE Verbal 3") << 3 << 3 << QStringLiteral("savetestgre3v.dat");
+        QTest::newRow("GRE Math 1") << 2 << 1 << QStringLiteral("savetestgre1m.dat");
+        QTest::newRow("GRE Analytical 1") << 4 << 1 << QStringLiteral("savetestgre1a.dat");
+        QTest::newRow("GMAT Quantitative 1") << 0 << 1 << QStringLiteral("savetestgmat1q.dat");
+        QTest::newRow("GMAT Verbal 2") << 1 << 2 << QStringLiteral("savetestgmat2v.dat");
+    }
     void defaultPlaceIsTheDataFolder()
     {
-        QVERIFY(savedTestPath(1).endsWith(QStringLiteral("/savetestgre1v.dat")));
-        QVERIFY(savedTestPath(2).endsWith(QStringLiteral("/savetestgre2v.dat")));
-        QVERIFY(savedTestPath(1).startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+        QFETCH(int, testkind);
+        QFETCH(int, testnumber);
+        QFETCH(QString, name);
+        const QString path = savedTestPath(testkind, testnumber);
+        QCOMPARE(QFileInfo(path).fileName(), name);
+        QCOMPARE(QFileInfo(path).absolutePath(),
+                 QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).absolutePath());
     }
 };
 

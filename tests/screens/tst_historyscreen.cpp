@@ -345,7 +345,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!r.platform.boxes.empty());
         const QString prompt = r.platform.lastPrompt();
         QVERIFY2(prompt.startsWith(
-                     QStringLiteral("Every attempt was written to %1/GRE Verbal history ").arg(documents.path())),
+                     QStringLiteral("Every attempt was written to %1/GRE history ").arg(documents.path())),
                  qPrintable(prompt));
         QFile csv(prompt.mid(prompt.indexOf(documents.path())).chopped(1));
         QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(csv.fileName()));

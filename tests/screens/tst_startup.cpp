@@ -34,10 +34,10 @@ struct Program {
     {
         screens.historyPath = data.filePath(QStringLiteral("history.sqlite"));
         // Builds of other kinds carry banks of their own; this one's test 1 stands in for them.
-        if (testCarried(config.testnumber))
+        if (testCarried(config.testkind, config.testnumber))
             screens.start();
         else
-            screens.start(bankContent(1).get());
+            screens.start(bankContent(3, 1).get());
     }
 };
 
@@ -80,7 +80,7 @@ private Q_SLOTS:
     // broken bank as test 9 (tests/data), which a run of another test never reads.
     void damagedBankOfTheChosenTest()
     {
-        QVERIFY(testCarried(9));
+        QVERIFY(testCarried(3, 9));
         FakePlatform platform;
         SharedRecord record;
         ScreenSet screens(record, platform, {3, 9, 0, 1});
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         // Test 2's bank is the one held when the run begins; nothing else holds it, so it is let go
         // as soon as another bank is parsed.
-        const std::weak_ptr<const BankContent> held = bankContent(2);
+        const std::weak_ptr<const BankContent> held = bankContent(3, 2);
         QVERIFY(!held.expired());
         FakePlatform platform;
         SharedRecord record;
@@ -283,7 +283,7 @@ private Q_SLOTS:
         p.screens.endSplash();
         QCOMPARE(p.screens.introduction()->titleLabel->text(), QStringLiteral("GRE-Verbal Section Test  2: V. 8.0 10/01"));
         p.screens.introduction()->startButton->click();
-        QCOMPARE(p.record.qtext[31], bankContent(2)->entries[27].stem);  // index 31 is test 2's 28th entry
+        QCOMPARE(p.record.qtext[31], bankContent(3, 2)->entries[27].stem);  // index 31 is test 2's 28th entry
         QCOMPARE(widgets::text(p.screens.testScreen()->questionBox), p.record.qtext[31]);
         p.platform.answers = {msgbox::Yes};
         p.screens.testScreen()->endSectionButton->click();

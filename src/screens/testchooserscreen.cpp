@@ -1,0 +1,128 @@
+#include "testchooserscreen.h"
+
+#include "bank/bank.h"
+#include "screenset.h"
+#include "state/testkinds.h"
+#include "ui/twips.h"
+#include "ui/widgets.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+TestChooserScreen::TestChooserScreen(ScreenSet& screens)
+    : ScaledScreen(designedWidth, designedHeight), screens_(screens)
+{
+    setObjectName(QStringLiteral("testChooserScreen"));
+    setWindowTitle(QStringLiteral("Change Test"));
+    widgets::setBack(this, widgets::white);
+    widgets::setFont(canvas(), widgets::font(QStringLiteral("MS Sans Serif"), 9.75));
+    resize(twips::toPx(designedWidth), twips::toPx(designedHeight));
+
+    // The splash's title, in its place and style.
+    headingLabel = new QLabel(QStringLiteral("Choose a test"), canvas());
+    headingLabel->setObjectName(QStringLiteral("headingLabel"));
+    headingLabel->setTextFormat(Qt::PlainText);
+    headingLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    widgets::place(headingLabel, 120, 240, 8775, 615);
+    widgets::setFont(headingLabel, widgets::font(QStringLiteral("Arial"), 17.25));
+    widgets::setFore(headingLabel, 0x00800000);
+    widgets::setBack(headingLabel, widgets::white);
+    widgets::fitText(headingLabel);
+
+    for (std::size_t i = 0; i < seriesButtons.size(); ++i) {
+        const SeriesButton& s = seriesButtons[i];
+        auto* b = new QPushButton(QString::fromLatin1(s.caption), canvas());
+        b->setObjectName(QStringLiteral("testButton%1").arg(i + 1));
+        widgets::place(b, s.left, s.top - gridRaise, s.width, seriesButtonHeight);
+        widgets::setFace(b, seriesButtonFace);
+        widgets::setFore(b, 0x00000000);
+        // A test not included shows its caption greyed, as a disabled button does.
+        QPalette greyed = b->palette();
+        greyed.setColor(QPalette::Disabled, QPalette::ButtonText, widgets::color(0x00808080));
+        b->setPalette(greyed);
+        widgets::setFont(b, widgets::font(QStringLiteral("MS Sans Serif"), 8.25, i == 0));
+        widgets::fitText(b);
+        const int kind = s.testkind, number = s.testnumber;
+        connect(b, &QPushButton::clicked, this, [this, kind, number] { screens_.chooseTest(kind, number); });
+        testButtons[i] = b;
+    }
+
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), canvas());
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    widgets::place(cancelButton, 3720, 2640, 2055, 375);
+    widgets::setFont(cancelButton, widgets::font(QStringLiteral("MS Sans Serif"), 8.25));
+    widgets::setFace(cancelButton, widgets::buttonFace);
+    widgets::fitText(cancelButton);
+    cancelButton->setAccessibleDescription(QStringLiteral("Back to the introduction, with the test in use"));
+    connect(cancelButton, &QPushButton::clicked, this, [this] { screens_.leaveChooser(); });
+
+    // Column by column, as the grid reads; Cancel last.
+    for (std::size_t i = 1; i < testButtons.size(); ++i)
+        setTabOrder(testButtons[i - 1], testButtons[i]);
+    setTabOrder(testButtons.back(), cancelButton);
+}
+
+void TestChooserScreen::load()
+{
+    for (std::size_t i = 0; i < seriesButtons.size(); ++i) {
+        const SeriesButton& s = seriesButtons[i];
+        QPushButton* b = testButtons[i];
+        const QString title = testTitle(s.testkind, s.testnumber);
+        b->setAccessibleName(title);
+        if (testCarried(s.testkind, s.testnumber)) {
+            b->setEnabled(true);
+            b->setAccessibleDescription(QStringLiteral("Start %1: its introduction").arg(title));
+            b->setToolTip(QString());
+        } else {
+            // Disabled, yet a screen reader and the tool tip still say why.
+            b->setEnabled(false);
+            b->setAccessibleDescription(QStringLiteral("%1 is not included yet").arg(title));
+            b->setToolTip(b->accessibleDescription());
+        }
+    }
+}
+
+void TestChooserScreen::showCurrent()
+{
+    const BuildConfig& in = screens_.config();
+    for (std::size_t i = 0; i < seriesButtons.size(); ++i) {
+        const SeriesButton& s = seriesButtons[i];
+        QPushButton* b = testButtons[i];
+        const bool current = s.testkind == in.testkind && s.testnumber == in.testnumber;
+        if (b->isEnabled())
+            b->setAccessibleDescription(current ? QStringLiteral("The test in use")
+                                                : QStringLiteral("Start %1: its introduction")
+                                                      .arg(testTitle(s.testkind, s.testnumber)));
+        if (current)
+            b->setFocus();
+    }
+}
+
+void TestChooserScreen::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            screens_.leaveChooser();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Enter presses the button with the focus, as Space does.
+            if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isEnabled()) {
+                b->click();
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    ScaledScreen::keyPressEvent(event);
+}
+
+void TestChooserScreen::closeEvent(QCloseEvent* event)
+{
+    // Closing goes back, as a dialog's would: the program ends from the other screens.
+    event->ignore();
+    screens_.leaveChooser();
+}
