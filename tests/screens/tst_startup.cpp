@@ -4,13 +4,18 @@
 #include "screens/introductionscreen.h"
 #include "screens/screenset.h"
 #include "screens/splashscreen.h"
+#include "screens/testchooserscreen.h"
 #include "screens/testscreen.h"
 #include "state/introtexts.h"
 #include "state/sharedrecord.h"
+#include "state/startup.h"
+#include "state/testkinds.h"
 #include "ui/twips.h"
 #include "ui/widgets.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -366,6 +371,127 @@ private Q_SLOTS:
         s->testButtons[0]->click();
         QVERIFY(!p.screens.splash());
         QVERIFY(p.screens.introduction()->isVisible());
+    }
+
+    // Change Test on the introduction opens the grid of the nine tests: the carried ones take
+    // the focus and start, the others are disabled and say why; Esc, Cancel and closing go back
+    // to the introduction with nothing changed.
+    void changeTestOpensTheGrid()
+    {
+        Program p;
+        p.screens.endSplash();
+        IntroductionScreen* intro = p.screens.introduction();
+        QPushButton* change = intro->changeTestButton;
+        QVERIFY(change->isVisible());
+        QVERIFY(change->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(change->accessibleName(), QStringLiteral("Change Test"));
+        QVERIFY(!change->accessibleDescription().isEmpty());
+        const QString title = intro->titleLabel->text();
+        const QString text = widgets::text(intro->introductionBox);
+        const QString savePath = p.screens.savePath;
+
+        for (int way = 0; way < 3; ++way) {
+            change->click();
+            TestChooserScreen* grid = p.screens.chooser();
+            QVERIFY(grid && grid->isVisible());
+            QVERIFY(!intro->isVisible());
+            static const bool carried[9] = {true, false, false, true, true, true, true, false, false};
+            for (int i = 0; i < 9; ++i) {
+                QPushButton* b = grid->testButtons[i];
+                QCOMPARE(b->text(), QString::fromLatin1(seriesButtons[i].caption));
+                QCOMPARE(b->isEnabled(), carried[i]);
+                if (!carried[i]) {
+                    const QString why = QStringLiteral("%1 is not included yet").arg(b->accessibleName());
+                    QCOMPARE(b->accessibleDescription(), why);
+                    QCOMPARE(b->toolTip(), why);
+                }
+            }
+            QCOMPARE(grid->testButtons[1]->accessibleDescription(), QStringLiteral("GRE Math 2 is not included yet"));
+            QCOMPARE(grid->focusWidget(), grid->testButtons[3]);  // the test in use, GRE Verbal 1
+            if (way == 0)
+                QTest::keyClick(grid->testButtons[3], Qt::Key_Escape);
+            else if (way == 1)
+                grid->cancelButton->click();
+            else
+                grid->close();
+            QVERIFY(!grid->isVisible());
+            QVERIFY(intro->isVisible());
+            QCOMPARE(intro->titleLabel->text(), title);
+            QCOMPARE(widgets::text(intro->introductionBox), text);
+            QCOMPARE(p.screens.config().testkind, 3);
+            QCOMPARE(p.screens.config().testnumber, 1);
+            QCOMPARE(p.screens.savePath, savePath);
+            QVERIFY(!p.platform.settings.contains(QLatin1String(keptTestSetting)));
+        }
+        QCOMPARE(p.platform.ended, 0);
+    }
+
+    // A carried test chosen in the grid (by mouse or by keyboard) is in use from then on: its
+    // introduction on a fresh record, its saved file, kept for the next start, and Press to Start
+    // gives a section of its kind with its own questions.
+    void choosingATestStartsItsSection_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<int>("testkind");
+        QTest::addColumn<int>("testnumber");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("GRE Math 1") << 0 << false << 2 << 1 << QStringLiteral("GRE-Math Section Test 1 : V. 8.0 10/01")
+                                    << QStringLiteral("savetestgre1m.dat");
+        QTest::newRow("GRE Verbal 3, by Enter") << 5 << true << 3 << 3
+                                                << QStringLiteral("GRE-Verbal Section Test  3: V. 8.0 10/01")
+                                                << QStringLiteral("savetestgre3v.dat");
+        QTest::newRow("GRE Analytical 1") << 6 << false << 4 << 1
+                                          << QStringLiteral("GRE-Analytical Section Test  1: V. 8.0 10/01")
+                                          << QStringLiteral("savetestgre1a.dat");
+    }
+    void choosingATestStartsItsSection()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, byKey);
+        QFETCH(int, testkind);
+        QFETCH(int, testnumber);
+        QFETCH(QString, title);
+        QFETCH(QString, saved);
+        Program p;
+        p.screens.endSplash();
+        IntroductionScreen* intro = p.screens.introduction();
+        clickOption(intro->highOption);  // the student's choices stay through the change
+        intro->changeTestButton->click();
+        TestChooserScreen* grid = p.screens.chooser();
+        if (byKey) {
+            grid->testButtons[button]->setFocus();
+            QTest::keyClick(grid->testButtons[button], Qt::Key_Return);
+        } else {
+            grid->testButtons[button]->click();
+        }
+        QVERIFY(!grid->isVisible());
+        QVERIFY(intro->isVisible());
+        QCOMPARE(p.screens.config().testkind, testkind);
+        QCOMPARE(p.screens.config().testnumber, testnumber);
+        QCOMPARE(p.record.testkind, testkind);
+        QCOMPARE(p.record.testnumber, testnumber);
+        QCOMPARE(intro->titleLabel->text(), title);
+        QCOMPARE(QFileInfo(p.screens.savePath).fileName(), saved);
+        QCOMPARE(p.platform.settings.value(QLatin1String(keptTestSetting)).toString(),
+                 keptTestValue(testkind, testnumber));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), programTitle(testkind));
+        QVERIFY(p.platform.boxes.empty());
+
+        intro->startButton->click();
+        QVERIFY(p.screens.testScreen()->isVisible());
+        QCOMPARE(p.record.testkind, testkind);
+        QCOMPARE(p.record.qcount, kindParams(testkind).qcount);
+        QCOMPARE(p.record.skilllevel, int(SkillLevel::High));
+        const std::shared_ptr<const BankContent> bank = bankContent(testkind, testnumber);
+        QVERIFY(p.record.askedindex[1].has_value());
+        const int first = *p.record.askedindex[1];
+        const auto entry = std::find_if(bank->entries.begin(), bank->entries.end(),
+                                        [first](const BankEntry& e) { return e.index == first; });
+        QVERIFY(entry != bank->entries.end());
+        QCOMPARE(p.record.qtext[first], entry->stem);
+        QVERIFY(!widgets::text(p.screens.testScreen()->questionBox).isEmpty());
     }
 
     void closingWindowsEndsThem()
