@@ -231,8 +231,9 @@ void HistoryScreen::drawChart()
         chart->addSeries(line);
         lines.push_back(line);
     }
-    chart->legend()->setVisible(!sections.empty());
-    chart->legend()->setAlignment(Qt::AlignTop);
+    // Named in a legend when there is more than one; a single line is the chart's title.
+    chart->legend()->setVisible(sections.size() > 1);
+    chart->legend()->setAlignment(Qt::AlignRight);
     // Whole attempts, and half an attempt beyond the first and the last, so that a lone
     // attempt's dot stands clear of the axes; the score's scale a little beyond its ends too.
     const double last = std::max(1, attempts);
@@ -265,7 +266,11 @@ void HistoryScreen::showTrends(bool shown)
 void HistoryScreen::drawTrends()
 {
     QString error;
-    const std::vector<KindTrend> trends = screens_.history()->typeTrends(&error);
+    std::vector<KindTrend> trends = screens_.history()->typeTrends(&error);
+    // The trends of the section in use, as Practice is: each section's types are its own, and
+    // one chart has the room the types' names need.
+    const int inUse = screens_.config().testkind;
+    std::erase_if(trends, [inUse](const KindTrend& k) { return k.testkind != inUse; });
     trendView->setTrends(trends);
     if (!error.isEmpty())
         trendView->weakestLabel()->setText(QStringLiteral("The trends could not be read: %1").arg(error));

@@ -35,7 +35,8 @@ TestChooserScreen::TestChooserScreen(ScreenSet& screens)
         const SeriesButton& s = seriesButtons[i];
         auto* b = new QPushButton(QString::fromLatin1(s.caption), canvas());
         b->setObjectName(QStringLiteral("testButton%1").arg(i + 1));
-        widgets::place(b, s.left, s.top - gridRaise, s.width, seriesButtonHeight);
+        const double spread = s.testkind == 2 ? -columnSpread : s.testkind == 4 ? columnSpread : 0;
+        widgets::place(b, s.left + spread, s.top - gridRaise, s.width, seriesButtonHeight);
         widgets::setFace(b, seriesButtonFace);
         widgets::setFore(b, 0x00000000);
         // A test not included shows its caption greyed, as a disabled button does.

@@ -36,9 +36,11 @@ class TestChooserScreen : public ScaledScreen {
 public:
     explicit TestChooserScreen(ScreenSet& screens);
 
-    // The splash's width; its grid 1080 twips higher than on the splash, under a heading.
+    // The splash's width; its grid 1080 twips higher than on the splash, under a heading, and its
+    // columns further apart (columnSpread each side of the middle one), so that captions that
+    // grow in the smallest fonts never reach the next column.
     static constexpr double designedWidth = 8940, designedHeight = 3480;
-    static constexpr double gridRaise = 1080;
+    static constexpr double gridRaise = 1080, columnSpread = 360;
 
     void load();
     // Marks the test in use and gives its button the focus.

@@ -9,9 +9,11 @@
 #include "screens/printscreen.h"
 #include "screens/questionview.h"
 #include "screens/screenset.h"
+#include "screens/testchooserscreen.h"
 #include "screens/testscreen.h"
 #include "screens/trendview.h"
 #include "state/sharedrecord.h"
+#include "state/testkinds.h"
 #include "ui/twips.h"
 #include "ui/widgets.h"
 
@@ -81,11 +83,15 @@ struct Run {
         p->question->answerCircles[0]->click();
         p->checkButton->click();
         p->hide();
+        // The grid of tests, opened and left.
+        screens.showChooser();
+        screens.leaveChooser();
     }
     QList<ScaledScreen*> all()
     {
         return {screens.introduction(), screens.testScreen(),    screens.answerPage(),
-                screens.printScreen(),  screens.historyScreen(), screens.practiceScreen()};
+                screens.printScreen(),  screens.historyScreen(), screens.practiceScreen(),
+                screens.chooser()};
     }
 };
 
@@ -350,6 +356,9 @@ private Q_SLOTS:
                 cut << QStringLiteral("%1: %2").arg(QLatin1String(state), c);
         };
         look(r.screens.introduction(), "introduction");
+        r.screens.introduction()->changeTestButton->click();
+        look(r.screens.chooser(), "the grid of tests");
+        QTest::keyClick(r.screens.chooser(), Qt::Key_Escape);
         r.screens.introduction()->startButton->click();
         TestScreen* t = r.screens.testScreen();
         look(t, "test screen");
@@ -386,8 +395,16 @@ private Q_SLOTS:
         for (int i = 0; i < 120; ++i)
             QVERIFY2(r.screens.history()->record(attemptOf(r.record, r.platform.utcNow().addDays(i)), &error),
                      qPrintable(error));
+        // Of three sections: a line and a legend entry each.
+        for (int kind : {2, 4}) {
+            Attempt other = attemptOf(r.record, r.platform.utcNow().addDays(200 + kind));
+            other.testkind = kind;
+            other.qcount = kindParams(kind).qcount;
+            QVERIFY2(r.screens.history()->record(other, &error), qPrintable(error));
+        }
         h->refresh();
-        look(h, "Past Results, many attempts");
+        QCOMPARE(h->scoreChart->chart()->series().size(), 3);
+        look(h, "Past Results, many attempts of three sections");
         h->showTrends(true);
         look(h, "Past Results, the trends of many attempts");
 
