@@ -48,19 +48,16 @@ metainfo=$here/$app_id.metainfo.xml
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no CMAKE_PROJECT_VERSION in $build/CMakeCache.txt"
 
-# One desktop entry per test: test 1's bears the application's id.
-desktop2=$here/$app_id.Test2.desktop
-for entry in "$desktop" "$desktop2"; do
-  step "desktop-file-validate $(basename "$entry")"
-  # It reports warnings but exits 0 on them, so any output at all is a failure.
-  out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
-  [ -z "$out" ] || fail "desktop-file-validate: $out"
-  ok "no errors, no warnings"
-done
-grep -qx "Name=GRE Verbal Practice Test 1" "$desktop" || fail "test 1's entry is not named GRE Verbal Practice Test 1"
-grep -qx "Name=GRE Verbal Practice Test 2" "$desktop2" || fail "test 2's entry is not named GRE Verbal Practice Test 2"
-grep -qx "Exec=catpractice --test 2" "$desktop2" || fail "test 2's entry does not start test 2"
-grep -qx "Icon=$app_id" "$desktop2" || fail "test 2's entry's Icon is not $app_id"
+# One desktop entry for the program, bearing the application's id: it opens on the test chosen
+# last, so it names no test and passes no option.
+entries=$(find "$here" -maxdepth 1 -name '*.desktop' -printf '%f\n')
+[ "$entries" = "$app_id.desktop" ] || fail "the desktop entries are not exactly $app_id.desktop: $entries"
+step "desktop-file-validate $(basename "$desktop")"
+# It reports warnings but exits 0 on them, so any output at all is a failure.
+out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+[ -z "$out" ] || fail "desktop-file-validate: $out"
+ok "no errors, no warnings"
+grep -qx "Name=GRE CAT Practice" "$desktop" || fail "the entry is not named GRE CAT Practice"
 
 step "appstreamcli validate --no-net $app_id.metainfo.xml"
 out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli: $out"
@@ -82,7 +79,6 @@ ok "$app_id"
 expected=(
   bin/catpractice
   "share/applications/$app_id.desktop"
-  "share/applications/$app_id.Test2.desktop"
   "share/metainfo/$app_id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$app_id.svg"
 )
@@ -101,7 +97,9 @@ for s in "${icon_sizes[@]}"; do
   file -b "$png" | grep -q "PNG image data, $s x $s," || fail "$png is not a ${s}x${s} PNG: $(file -b "$png")"
 done
 grep -q '<svg' "$tmp/prefix/share/icons/hicolor/scalable/apps/$app_id.svg" || fail "the scalable icon is not SVG"
-ok "${#expected[@]} files, icon sizes match their folders"
+installed_entries=$(find "$tmp/prefix/share/applications" -name '*.desktop' -printf '%f\n')
+[ "$installed_entries" = "$app_id.desktop" ] || fail "installed desktop entries: $installed_entries"
+ok "${#expected[@]} files, one desktop entry, icon sizes match their folders"
 
 step "cpack -G DEB in $build"
 # Standard output alone, so that the line naming the package is not interleaved with messages.
@@ -170,9 +168,8 @@ start_from_entry() {
   ok "$entry: running after 3 seconds with a window shown on $display"
   kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
 }
-step "start test 1 and test 2 the way a launcher does: the installed desktop entries' Exec, under Xvfb"
+step "start the program the way a launcher does: the installed desktop entry's Exec, under Xvfb"
 start_from_entry "$app_id.desktop"
-start_from_entry "$app_id.Test2.desktop"
 kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=""
 
 step "dpkg -r catpractice"
