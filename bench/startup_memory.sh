@@ -18,9 +18,9 @@ for t in "$build/bench/firstwindow" "$build/bench/bench_minimal_window" "$build/
 done
 source "$(dirname "$0")/xserver.sh"
 
-# The twelve-bank build carries what it says: --test refuses 13 and names the twelve.
-said=$(QT_QPA_PLATFORM=offscreen HOME=$home "$build/bench/bench_catpractice_banks" --test 13 2>&1 || true)
-[[ "$said" == *"the tests are 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12" ]] || { echo "12 banks? $said"; exit 1; }
+# The build with twelve GRE Verbal banks carries what it says: --test refuses 13 and names the twelve.
+said=$(QT_QPA_PLATFORM=offscreen HOME=$home "$build/bench/bench_catpractice_banks" --section gre-verbal --test 13 2>&1 || true)
+[[ "$said" == *"gre-verbal (tests 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)"* ]] || { echo "12 banks? $said"; exit 1; }
 
 # A home whose history holds 10,000 attempts (each a finished section with 30 answers).
 full=$home/full

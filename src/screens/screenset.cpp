@@ -19,6 +19,7 @@
 #include "ui/twips.h"
 #include "ui/widgets.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -108,6 +109,13 @@ bool ScreenSet::chooseTest(int testkind, int testnumber)
     // The next start opens on it.
     platform_.setSetting(QLatin1String(keptTestSetting), keptTestValue(testkind, testnumber));
     QGuiApplication::setApplicationDisplayName(programTitle(testkind));
+    // A window's title takes the program's name when it is set: the screens built so far set
+    // theirs again (an unchanged title would be ignored).
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const QString title = w->windowTitle();
+        w->setWindowTitle(QString());
+        w->setWindowTitle(title);
+    }
     // Practice keeps the questions of the test it was built for: the next one is built afresh.
     practiceScreen_.reset();
     record_ = freshRecord();

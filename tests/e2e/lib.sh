@@ -241,7 +241,7 @@ e2e_use_screen()
     E2E_Y0=$((drawn < wh ? (wh - drawn) / 2 : 0))
 }
 # The designed sizes, in twips, of the screens the steps below use.
-readonly INTRO_DESIGN="9480 7440" TEST_DESIGN="9480 6765" PAGE_DESIGN="10830 7500"
+readonly INTRO_DESIGN="9480 7980" TEST_DESIGN="9480 6765" PAGE_DESIGN="10830 7500"
 
 e2e_click_twips()
 {
