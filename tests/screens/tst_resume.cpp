@@ -73,6 +73,35 @@ private:
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
+    // A section is taken up in its own section and test: a GRE Math section cut off is not offered
+    // by a run on GRE Verbal, and is offered, and resumed as GRE Math 1, once GRE Math 1 is chosen.
+    void resumedInItsOwnSection()
+    {
+        const QString h = history();
+        {
+            Program p(h, 1000);
+            p.start();
+            QVERIFY(p.screens.chooseTest(2, 1));
+            p.screens.introduction()->startButton->click();
+            QCOMPARE(p.record.testkind, 2);
+            p.answer(1, 11);
+        }  // cut off
+        Program p(h, 2000);
+        p.platform.answers = {msgbox::Yes};
+        p.start();
+        QVERIFY(p.platform.boxes.empty());  // GRE Verbal 1's run: nothing of its own to take up
+        QVERIFY(p.screens.introduction()->isVisible());
+        QVERIFY(p.screens.chooseTest(2, 1));
+        QCOMPARE(p.platform.boxes.size(), std::size_t(1));
+        QVERIFY2(p.platform.lastPrompt().startsWith(QStringLiteral("A section was interrupted at question 12 ")),
+                 qPrintable(p.platform.lastPrompt()));
+        QVERIFY(p.f() && p.f()->isVisible());
+        QCOMPARE(p.record.testkind, 2);
+        QCOMPARE(p.record.testnumber, 1);
+        QCOMPARE(p.record.qnum, 12);
+        QCOMPARE(p.record.qcount, 28);
+    }
+
     // Taken up again at question 12, paused, with the answers, times and clock as they were; the
     // pause is not charged; it ends with the same page and history row as a section never cut off.
     void resumedEndsAsNeverInterrupted()
