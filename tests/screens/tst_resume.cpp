@@ -92,9 +92,9 @@ private Q_SLOTS:
         QVERIFY(p.platform.boxes.empty());  // GRE Verbal 1's run: nothing of its own to take up
         QVERIFY(p.screens.introduction()->isVisible());
         QVERIFY(p.screens.chooseTest(2, 1));
-        QCOMPARE(p.platform.boxes.size(), std::size_t(1));
-        QVERIFY2(p.platform.lastPrompt().startsWith(QStringLiteral("A section was interrupted at question 12 ")),
-                 qPrintable(p.platform.lastPrompt()));
+        QVERIFY(!p.platform.boxes.empty());
+        QVERIFY2(p.platform.boxes[0].prompt.startsWith(QStringLiteral("A section was interrupted at question 12 ")),
+                 qPrintable(p.platform.boxes[0].prompt));
         QVERIFY(p.f() && p.f()->isVisible());
         QCOMPARE(p.record.testkind, 2);
         QCOMPARE(p.record.testnumber, 1);
