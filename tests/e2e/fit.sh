@@ -26,12 +26,12 @@ if [ "${1:-}" = --inside-bus ]; then
     [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot 10-introduction-1920x1080
     fitted=$E2E_SCALE
 
-    # Two steps out from the fitted 218 %, each of a tenth or more: 190 %, then 170 %.
+    # Two steps out from the fitted 203 %, each of a tenth or more: 180 %, then 160 %.
     e2e_key "$intro_win" ctrl+minus ctrl+minus
-    E2E_ZOOM=170
+    E2E_ZOOM=160
     e2e_use_screen "$intro_win" $INTRO_DESIGN
-    e2e_poll 5 double_time_drawn || e2e_fail "Ctrl+Minus did not draw the introduction at 170 %"
-    e2e_poll 5 painted_intro || e2e_fail "no Press to Start at 170 %"
+    e2e_poll 5 double_time_drawn || e2e_fail "Ctrl+Minus did not draw the introduction at 160 %"
+    e2e_poll 5 painted_intro || e2e_fail "no Press to Start at 160 %"
     e2e_key "$intro_win" ctrl+0
     E2E_ZOOM=fit
     e2e_use_screen "$intro_win" $INTRO_DESIGN
