@@ -1,7 +1,10 @@
 #include "bank/bank.h"
 #include "fakes/fakeplatform.h"
 #include "screens/answerpagescreen.h"
+#include "history/historystore.h"
+#include "results/breakdown.h"
 #include "screens/introductionscreen.h"
+#include "screens/practicescreen.h"
 #include "screens/screenset.h"
 #include "screens/splashscreen.h"
 #include "screens/testchooserscreen.h"
@@ -492,6 +495,24 @@ private Q_SLOTS:
         QVERIFY(entry != bank->entries.end());
         QCOMPARE(p.record.qtext[first], entry->stem);
         QVERIFY(!widgets::text(p.screens.testScreen()->questionBox).isEmpty());
+
+        // Ended, it is recorded as its section and test, and its page offers Practice of it,
+        // whose types are the section's own.
+        p.platform.answers = {msgbox::Yes};
+        p.screens.testScreen()->endSectionButton->click();
+        QVERIFY(p.screens.answerPage()->isVisible());
+        const std::vector<Attempt> attempts = p.screens.history()->attempts();
+        QCOMPARE(attempts.size(), std::size_t(1));
+        QCOMPARE(attempts[0].testkind, testkind);
+        QCOMPARE(attempts[0].testnumber, testnumber);
+        QVERIFY(p.screens.answerPage()->practiceButton->isVisible());
+        p.screens.answerPage()->practiceButton->click();
+        PracticeScreen* practice = p.screens.practiceScreen();
+        QVERIFY(practice && practice->isVisible());
+        QCOMPARE(int(practice->typeBoxes.size()), int(typesOf(testkind).size()));
+        practice->backButton->click();
+        QVERIFY(intro->isVisible());
+        QCOMPARE(p.record.testkind, testkind);
     }
 
     void closingWindowsEndsThem()
