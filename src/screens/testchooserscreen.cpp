@@ -70,8 +70,8 @@ void TestChooserScreen::load()
     for (std::size_t i = 0; i < seriesButtons.size(); ++i) {
         const SeriesButton& s = seriesButtons[i];
         QPushButton* b = testButtons[i];
+        // The caption is the button's name to a screen reader; the description says what it does.
         const QString title = testTitle(s.testkind, s.testnumber);
-        b->setAccessibleName(title);
         if (testCarried(s.testkind, s.testnumber)) {
             b->setEnabled(true);
             b->setAccessibleDescription(QStringLiteral("Start %1: its introduction").arg(title));

@@ -387,7 +387,7 @@ private Q_SLOTS:
         QPushButton* change = intro->changeTestButton;
         QVERIFY(change->isVisible());
         QVERIFY(change->focusPolicy() & Qt::TabFocus);
-        QCOMPARE(change->accessibleName(), QStringLiteral("Change Test"));
+        QCOMPARE(change->text(), QStringLiteral("Change Test"));
         QVERIFY(!change->accessibleDescription().isEmpty());
         const QString title = intro->titleLabel->text();
         const QString text = widgets::text(intro->introductionBox);
@@ -404,7 +404,8 @@ private Q_SLOTS:
                 QCOMPARE(b->text(), QString::fromLatin1(seriesButtons[i].caption));
                 QCOMPARE(b->isEnabled(), carried[i]);
                 if (!carried[i]) {
-                    const QString why = QStringLiteral("%1 is not included yet").arg(b->accessibleName());
+                    const QString why = QStringLiteral("%1 is not included yet")
+                                            .arg(testTitle(seriesButtons[i].testkind, seriesButtons[i].testnumber));
                     QCOMPARE(b->accessibleDescription(), why);
                     QCOMPARE(b->toolTip(), why);
                 }
