@@ -56,16 +56,16 @@ if [ "${1:-}" = --inside-bus ]; then
     "$E2E_PYTHON" "$here/atspi_check.py" table "$E2E_PROGRAM_PID" "$HISTORY_TITLE" "Your attempts" \
         >"$E2E_TMP/table.txt" || e2e_fail "the history's table could not be read: $(cat "$E2E_TMP/table.txt")"
     IFS=$'\t' read -r -a headings < <(sed -n 1p "$E2E_TMP/table.txt")
-    [ "${headings[4]}" = "Section score" ] && [ "${headings[6]}" = "Right of answered" ] ||
+    [ "${headings[1]}" = "Section" ] && [ "${headings[5]}" = "Section score" ] && [ "${headings[7]}" = "Right of answered" ] ||
         e2e_fail "the table's headings read \"${headings[*]}\""
     [ "$(wc -l <"$E2E_TMP/table.txt")" = 3 ] || e2e_fail "the table lists: $(cat "$E2E_TMP/table.txt")"
     IFS=$'\t' read -r -a newest < <(sed -n 2p "$E2E_TMP/table.txt")
     IFS=$'\t' read -r -a oldest < <(sed -n 3p "$E2E_TMP/table.txt")
-    [ "${newest[4]}" = "$(shown_score "$E2E_TMP/second.txt")" ] && [[ "${newest[6]}" == *" of 4" ]] ||
+    [ "${newest[1]}" = "GRE Verbal" ] && [ "${newest[5]}" = "$(shown_score "$E2E_TMP/second.txt")" ] && [[ "${newest[7]}" == *" of 4" ]] ||
         e2e_fail "the newest attempt reads \"${newest[*]}\"; its page said $(shown_score "$E2E_TMP/second.txt")"
-    [ "${oldest[4]}" = "$(shown_score "$E2E_TMP/first.txt")" ] && [[ "${oldest[6]}" == *" of 3" ]] ||
+    [ "${oldest[5]}" = "$(shown_score "$E2E_TMP/first.txt")" ] && [[ "${oldest[7]}" == *" of 3" ]] ||
         e2e_fail "the older attempt reads \"${oldest[*]}\"; its page said $(shown_score "$E2E_TMP/first.txt")"
-    e2e_note "read: Past Results lists ${newest[4]} (${newest[6]}) and ${oldest[4]} (${oldest[6]})"
+    e2e_note "read: Past Results lists ${newest[5]} (${newest[7]}) and ${oldest[5]} (${oldest[7]})"
 
     e2e_key "$E2E_WIN" Return  # opens the newest, chosen at the start
     e2e_answer_box "Explanations"
