@@ -503,6 +503,25 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase(QStringLiteral("version"));
     }
 
+    // A history an earlier program wrote, of GRE Verbal only, needs no step for the sections: its
+    // attempts read as GRE Verbal in the Section column and in the chart's lines.
+    void earlierAttemptsAreGreVerbal()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        makeVersion1(path);
+        HistoryStore store(path);
+        QVERIFY2(store.isOpen(), qPrintable(store.notice()));
+        AttemptTableModel model(store);
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.data(model.index(0, AttemptTableModel::Section), Qt::DisplayRole).toString(),
+                 QStringLiteral("GRE Verbal"));
+        const std::vector<SectionScores> sections = store.scoresBySection();
+        QCOMPARE(sections.size(), std::size_t(1));
+        QCOMPARE(sections[0].testkind, 3);
+        QCOMPARE(sections[0].scores, (std::vector<std::pair<int, int>>{{1, shownScore(3, 30)}}));
+    }
+
     // An earlier version's history is brought to this one's: its attempts are counted by question
     // type for the trends, and it takes practice answers.
     void earlierAttemptsCountedByType()
