@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The command line: --help and --version answer without a display; --zoom takes fit or 50-400,
 # --test a test this build carries; anything else is refused with status 2, before any window
-# opens.
+# opens. And the program itself needs no library of the screens after its splash: those come with
+# the screens' module, loaded when the splash ends.
 #   cli.sh PROGRAM
 set -uo pipefail
 prog=$1
@@ -22,4 +23,6 @@ for bad in 0 3 two; do
     [ "$rc" = 2 ] || fail "--test \"$bad\" exited with $rc, not 2"
     [[ "$err" == *"there is no test \"$bad\" here; the tests are 1, 2"* ]] || fail "--test \"$bad\" said: $err"
 done
+later=$(readelf -d "$prog" | grep -oE 'libQt6(Sql|Charts|PrintSupport|OpenGL[A-Za-z]*|Svg[A-Za-z]*)\.so[.0-9]*')
+[ -z "$later" ] || fail "the program loads before its splash: $later"
 echo "PASS: cli"

@@ -61,23 +61,38 @@ bool ScreenSet::start(const BankContent* bank)
     // when it is first shown.
     startProgram(record_, config_, platform_.screenWidthTwips());
     loadSplash();
+    if (!bankReads(bank)) {
+        delete splash_;
+        splash_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool ScreenSet::startAfterSplash()
+{
+    if (!bankReads(nullptr))
+        return false;
+    afterSplash();
+    return true;
+}
+
+bool ScreenSet::bankReads(const BankContent* bank)
+{
     std::shared_ptr<const BankContent> chosen;
     if (!bank) {
         chosen = bankContent(config_.testnumber);
         bank = chosen.get();
     }
-    if (!bank->error.isEmpty() || bank->entries.empty()) {
-        delete splash_;
-        splash_ = nullptr;
-        const QString why = bank->error.isEmpty() ? QStringLiteral("it holds no questions") : bank->error;
-        platform_.msgBox(nullptr,
-                         QStringLiteral("The question bank built into this program is damaged (%1), so no test "
-                                        "can be given. Please install the program again.")
-                             .arg(why),
-                         msgbox::OkInfo, QStringLiteral("GRE CAT Verbal Practice"));
-        return false;
-    }
-    return true;
+    if (bank->error.isEmpty() && !bank->entries.empty())
+        return true;
+    const QString why = bank->error.isEmpty() ? QStringLiteral("it holds no questions") : bank->error;
+    platform_.msgBox(nullptr,
+                     QStringLiteral("The question bank built into this program is damaged (%1), so no test "
+                                    "can be given. Please install the program again.")
+                         .arg(why),
+                     msgbox::OkInfo, QStringLiteral("GRE CAT Verbal Practice"));
+    return false;
 }
 
 IntroductionScreen* ScreenSet::introduction()
@@ -87,9 +102,7 @@ IntroductionScreen* ScreenSet::introduction()
 
 double ScreenSet::screenFactor() const
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSizeF designed(twips::toPx(IntroductionScreen::designedWidth), twips::toPx(IntroductionScreen::designedHeight));
-    return scaleFactor(zoom_.zoom(), designed, screen ? QSizeF(screen->availableGeometry().size()) : designed);
+    return screenFactorAt(zoom_.zoom());
 }
 
 void ScreenSet::loadSplash()
@@ -105,6 +118,13 @@ void ScreenSet::endSplash()
     SplashScreen* s = splash_;
     splash_ = nullptr;
     s->hide();
+    afterSplash();
+    endingSplash_ = s;
+    s->deleteLater();
+}
+
+void ScreenSet::afterSplash()
+{
     showIntroduction();
     // Attempts that could not be recorded in an earlier run go in now, at the latest; only a
     // history that exists can hold a section cut off by a crash. Both after the first window.
@@ -112,8 +132,6 @@ void ScreenSet::endSplash()
         history_ = std::make_unique<HistoryStore>(historyPath);
     if (QFileInfo::exists(historyPath))
         offerInterruptedSection();
-    endingSplash_ = s;
-    s->deleteLater();
 }
 
 void ScreenSet::showIntroduction()
