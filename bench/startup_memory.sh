@@ -13,13 +13,13 @@ set -euo pipefail
 build=${1:-build}
 runs=${2:-11}
 for t in "$build/bench/firstwindow" "$build/bench/bench_minimal_window" "$build/catpractice" \
-         "$build/bench/bench_catpractice_banks" "$build/bench/bench_history"; do
+         "$build/bench_catpractice_banks" "$build/bench/bench_history"; do
   [ -x "$t" ] || { echo "needs $t (build the project and its benchmarks first)"; exit 2; }
 done
 source "$(dirname "$0")/xserver.sh"
 
 # The build with twelve GRE Verbal banks carries what it says: --test refuses 13 and names the twelve.
-said=$(QT_QPA_PLATFORM=offscreen HOME=$home "$build/bench/bench_catpractice_banks" --section gre-verbal --test 13 2>&1 || true)
+said=$(QT_QPA_PLATFORM=offscreen HOME=$home "$build/bench_catpractice_banks" --section gre-verbal --test 13 2>&1 || true)
 [[ "$said" == *"gre-verbal (tests 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)"* ]] || { echo "12 banks? $said"; exit 1; }
 
 # A home whose history holds 10,000 attempts (each a finished section with 30 answers).
@@ -36,7 +36,7 @@ launch() {  # label home program -> "label ms cpu-ms kB"
 # (large folios), and the kernel maps a whole piece into a program that touches any of it, so the
 # resident size of a program's file would depend on how it was last written rather than on what
 # the program reads.
-for p in bench/bench_minimal_window catpractice bench/bench_catpractice_banks; do
+for p in bench/bench_minimal_window catpractice bench_catpractice_banks; do
   dd if="$build/$p" iflag=nocache count=0 status=none
   launch warm-up "$home" "$build/$p" >/dev/null
 done
@@ -44,7 +44,7 @@ done
 results=$(for run in $(seq "$runs"); do
   launch bare "$home" "$build/bench/bench_minimal_window"
   launch built "$home" "$build/catpractice"
-  launch banks "$home" "$build/bench/bench_catpractice_banks"
+  launch banks "$home" "$build/bench_catpractice_banks"
   launch history "$full" "$build/catpractice"
 done)
 

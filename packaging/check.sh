@@ -83,6 +83,9 @@ expected=(
   "share/icons/hicolor/scalable/apps/$app_id.svg"
 )
 for s in "${icon_sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/$app_id.png"); done
+# The screens after the splash, which the program loads from its library folder.
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+expected+=("${libdir:-lib}/catpractice/catpractice-screens.so")
 
 step "cmake --install $build --prefix <tmp>"
 cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 ||
@@ -120,10 +123,10 @@ ok "every file under /usr"
 [ "$(dpkg-deb -f "$deb" Section)" = education ] || fail "section is not education"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "   Depends: $depends"
-for d in libqt6widgets6 fonts-liberation; do
+for d in libqt6widgets6 fonts-liberation libqt6sql6-sqlite; do
   printf '%s\n' "$depends" | tr ',' '\n' | grep -qE "^ *$d( |\$)" || fail "Depends lacks $d"
 done
-ok "catpractice $version, section education, Depends has libqt6widgets6 and fonts-liberation"
+ok "catpractice $version, section education, Depends has libqt6widgets6, fonts-liberation and libqt6sql6-sqlite"
 
 if [ "$do_install" = 0 ]; then
   echo "All packaging checks passed (package not installed; pass --install for that)."
@@ -166,6 +169,13 @@ start_from_entry() {
   windows=$(DISPLAY="$display" xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l) || true
   [ "$windows" -gt 0 ] || { cat "$tmp/app.log" >&2; fail "$entry: the program shows no window after 3 seconds"; }
   ok "$entry: running after 3 seconds with a window shown on $display"
+  # A key ends the splash: the screens are loaded from where they were installed.
+  DISPLAY="$display" xdotool key space
+  sleep 2
+  kill -0 "$app_pid" 2>/dev/null || { cat "$tmp/app.log" >&2; app_pid=""; fail "$entry: the program ended when its splash did"; }
+  grep -q '/catpractice/catpractice-screens.so$' "/proc/$app_pid/maps" ||
+    { cat "$tmp/app.log" >&2; fail "$entry: the screens were not loaded after the splash"; }
+  ok "$entry: the screens loaded after the splash"
   kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
 }
 step "start the program the way a launcher does: the installed desktop entry's Exec, under Xvfb"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The command line: --help and --version answer without a display; --zoom takes fit or 50-400,
-# --section and --test a test the program carries; anything else is refused with status 2, before any window
-# opens.
+# --section and --test a test the program carries; anything else is refused with status 2, before
+# any window opens. And the program itself needs no library of the screens after its splash: those
+# come with the screens' module, loaded when the splash ends.
 #   cli.sh PROGRAM
 set -uo pipefail
 prog=$1
@@ -31,4 +32,6 @@ err=$(QT_QPA_PLATFORM=offscreen "$prog" --section gmat-verbal 2>&1 >/dev/null)
 [ "$?" = 2 ] && [[ "$err" == *"the section gmat-verbal is not included here; the tests are $carried"* ]] || fail "--section gmat-verbal said: $err"
 err=$(QT_QPA_PLATFORM=offscreen "$prog" --section 2>&1 >/dev/null)
 [ "$?" = 2 ] && [[ "$err" == *"Missing value after '--section'"* ]] || fail "--section alone said: $err"
+later=$(readelf -d "$prog" | grep -oE 'libQt6(Sql|Charts|PrintSupport|OpenGL[A-Za-z]*|Svg[A-Za-z]*)\.so[.0-9]*')
+[ -z "$later" ] || fail "the program loads before its splash: $later"
 echo "PASS: cli"

@@ -64,14 +64,30 @@ bool ScreenSet::start(const BankContent* bank)
     startProgram(record_, config_, platform_.screenWidthTwips());
     QGuiApplication::setApplicationDisplayName(programTitle(config_.testkind));
     loadSplash();
+    if (!bankReads(bank)) {
+        delete splash_;
+        splash_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool ScreenSet::startAfterSplash()
+{
+    if (!bankReads(nullptr))
+        return false;
+    afterSplash();
+    return true;
+}
+
+bool ScreenSet::bankReads(const BankContent* bank)
+{
     std::shared_ptr<const BankContent> chosen;
     if (!bank) {
         chosen = bankContent(config_.testkind, config_.testnumber);
         bank = chosen.get();
     }
     if (const QString why = bankFault(*bank); !why.isEmpty()) {
-        delete splash_;
-        splash_ = nullptr;
         platform_.msgBox(nullptr,
                          QStringLiteral("The question bank built into this program is damaged (%1), so no test "
                                         "can be given. Please install the program again.")
@@ -151,9 +167,7 @@ IntroductionScreen* ScreenSet::introduction()
 
 double ScreenSet::screenFactor() const
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSizeF designed(twips::toPx(IntroductionScreen::designedWidth), twips::toPx(IntroductionScreen::designedHeight));
-    return scaleFactor(zoom_.zoom(), designed, screen ? QSizeF(screen->availableGeometry().size()) : designed);
+    return screenFactorAt(zoom_.zoom());
 }
 
 void ScreenSet::loadSplash()
@@ -169,6 +183,13 @@ void ScreenSet::endSplash()
     SplashScreen* s = splash_;
     splash_ = nullptr;
     s->hide();
+    afterSplash();
+    endingSplash_ = s;
+    s->deleteLater();
+}
+
+void ScreenSet::afterSplash()
+{
     showIntroduction();
     // Attempts that could not be recorded in an earlier run go in now, at the latest; only a
     // history that exists can hold a section cut off by a crash. Both after the first window.
@@ -176,8 +197,6 @@ void ScreenSet::endSplash()
         history_ = std::make_unique<HistoryStore>(historyPath);
     if (QFileInfo::exists(historyPath))
         offerInterruptedSection();
-    endingSplash_ = s;
-    s->deleteLater();
 }
 
 void ScreenSet::showIntroduction()

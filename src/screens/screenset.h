@@ -10,6 +10,7 @@
 #include "state/sharedrecord.h"
 #include "state/startup.h"
 #include "ui/scaledscreen.h"
+#include "screens/splashscreen.h"
 
 #include <QPointer>
 #include <QString>
@@ -23,14 +24,13 @@ class IntroductionScreen;
 class TestScreen;
 class AnswerPageScreen;
 class PrintScreen;
-class SplashScreen;
 class HistoryScreen;
 class PracticeScreen;
 class TestChooserScreen;
 class QLockFile;
 struct PracticeAnswer;
 
-class ScreenSet {
+class ScreenSet final : public SplashHost {
 public:
     ScreenSet(SharedRecord& record, Platform& platform, BuildConfig config = BuildConfig::fromBuild());
     ~ScreenSet();
@@ -38,9 +38,13 @@ public:
     // Starts the program: the configuration (the test chosen), then the splash. A question bank that did
     // not read completely is said in a box, and start returns false: the program must end.
     bool start(const BankContent* bank = nullptr);  // nullptr: the chosen test's bank
+    // The program's start-up showed the splash itself (before the screens were loaded) and it is
+    // over: the chosen test's bank, then the introduction. False, as for start, when the bank is
+    // damaged.
+    bool startAfterSplash();
 
     void loadSplash();
-    void endSplash();  // the splash is over: show the introduction screen, unload the splash
+    void endSplash() override;  // the splash is over: show the introduction screen, unload the splash
     void showIntroduction();
     // Press to Start: a fresh record with the introduction's level and time allowed, and a new
     // test screen on it.
@@ -99,12 +103,12 @@ public:
     // splash, a tool window without a task-bar entry, has no use for it. None when empty.
     QString windowIconName;
 
-    SharedRecord& record() { return record_; }
-    Platform& platform() { return platform_; }
+    SharedRecord& record() override { return record_; }
+    Platform& platform() override { return platform_; }
     const BuildConfig& config() const { return config_; }
     ZoomSetting& zoom() { return zoom_; }
     // The factor the screens are drawn at on the primary screen: the splash's.
-    double screenFactor() const;
+    double screenFactor() const override;
 
     IntroductionScreen* introduction();  // built on first use
     SplashScreen* splash() const { return splash_; }
@@ -122,6 +126,10 @@ private:
     static QString bankFault(const BankContent& bank);
     // A record as the introduction's choices leave it, with nothing of an earlier section.
     SharedRecord freshRecord() const;
+    // Whether the chosen test's bank (or the one given) reads; a box says why not.
+    bool bankReads(const BankContent* bank);
+    // The introduction, then what waits for the history.
+    void afterSplash();
     void showTestScreen();
     void showNewAnswerPage();
     // A lock of the section with this key; held, or nothing when another copy holds it.

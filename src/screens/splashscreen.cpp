@@ -1,11 +1,12 @@
 #include "splashscreen.h"
 
-#include "screenset.h"
-#include "testchooserscreen.h"
+#include "introductionscreen.h"
+#include "testseries.h"
 #include "state/sharedrecord.h"
 #include "ui/platform.h"
 #include "ui/twips.h"
 #include "ui/widgets.h"
+#include "ui/zoom.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -60,7 +61,14 @@ protected:
 
 }  // namespace
 
-SplashScreen::SplashScreen(ScreenSet& screens) : QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint), screens_(screens)
+double screenFactorAt(const Zoom& zoom)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSizeF designed(twips::toPx(IntroductionScreen::designedWidth), twips::toPx(IntroductionScreen::designedHeight));
+    return scaleFactor(zoom, designed, screen ? QSizeF(screen->availableGeometry().size()) : designed);
+}
+
+SplashScreen::SplashScreen(SplashHost& host) : QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint), screens_(host)
 {
     setObjectName(QStringLiteral("splashScreen"));
     resize(twips::toPx(8940), twips::toPx(5070));

@@ -8,12 +8,32 @@
 
 class QLabel;
 class QPushButton;
-class ScreenSet;
+class Platform;
+struct SharedRecord;
+struct Zoom;
+
+// Whoever shows the splash: the program's start-up, before the screens are loaded, or the screens
+// themselves (in tests). The splash asks it for the platform, the record's texts and its factor,
+// and tells it when the splash is over.
+class SplashHost {
+public:
+    virtual Platform& platform() = 0;
+    virtual SharedRecord& record() = 0;
+    virtual double screenFactor() const = 0;
+    virtual void endSplash() = 0;
+
+protected:
+    ~SplashHost() = default;
+};
+
+// The factor of the screens (the introduction's, which the splash takes) at a zoom on the
+// primary screen.
+double screenFactorAt(const Zoom& zoom);
 
 class SplashScreen : public QFrame {
     Q_OBJECT
 public:
-    explicit SplashScreen(ScreenSet& screens);
+    explicit SplashScreen(SplashHost& host);
 
     void load();
     // The timer's tick: ends the splash once its 5.5 s have passed on the clock.
@@ -41,6 +61,6 @@ private:
     void buildControls(bool withTestButtons);
     bool endOnKey(QKeyEvent* event);
 
-    ScreenSet& screens_;
+    SplashHost& screens_;
     double loadedAt_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "screens/testscreen.h"
 #include "state/sharedrecord.h"
 #include "ui/qtplatform.h"
+#include "ui/qtprinting.h"
 #include "ui/twips.h"
 #include "ui/widgets.h"
 
@@ -321,6 +322,7 @@ private Q_SLOTS:
         Run r(savePath());
         sitSection(r);
         QtPlatform platform;
+        platform.printing = &printWithQt;
         platform.pdfFolder = out.path();
         PrintJob page;
         page.name = QStringLiteral("Answer page");
