@@ -93,9 +93,9 @@ void TestChooserScreen::showCurrent()
         QPushButton* b = testButtons[i];
         const bool current = s.testkind == in.testkind && s.testnumber == in.testnumber;
         if (b->isEnabled())
-            b->setAccessibleDescription(current ? QStringLiteral("The test in use")
-                                                : QStringLiteral("Start %1: its introduction")
-                                                      .arg(testTitle(s.testkind, s.testnumber)));
+            b->setAccessibleDescription(
+                current ? QStringLiteral("The test in use")
+                        : QStringLiteral("Start %1: its introduction").arg(testTitle(s.testkind, s.testnumber)));
         if (current)
             b->setFocus();
     }

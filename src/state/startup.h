@@ -15,7 +15,7 @@ struct CarriedTest;
 struct SharedRecord;
 
 struct BuildConfig {
-    int testkind;    // the section a run starts on when none was chosen
+    int testkind;  // the section a run starts on when none was chosen
     int testnumber;
     int offermore;
     int allowprint;

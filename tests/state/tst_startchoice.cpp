@@ -25,22 +25,23 @@ private Q_SLOTS:
         QTest::newRow("kept, nonsense") << bare << QStringLiteral("gre-math") << 3 << 1 << none;
         QTest::newRow("section") << QStringList{QStringLiteral("--section"), QStringLiteral("gre-analytical")} << none
                                  << 4 << 1 << none;
-        QTest::newRow("section and test")
-            << QStringList{QStringLiteral("--section"), QStringLiteral("gre-verbal"), QStringLiteral("--test"),
-                           QStringLiteral("3")}
-            << QStringLiteral("gre-math/1") << 3 << 3 << none;
+        QTest::newRow("section and test") << QStringList{QStringLiteral("--section"), QStringLiteral("gre-verbal"),
+                                                         QStringLiteral("--test"), QStringLiteral("3")}
+                                          << QStringLiteral("gre-math/1") << 3 << 3 << none;
         QTest::newRow("section=value") << QStringList{QStringLiteral("--section=gre-math")} << none << 2 << 1 << none;
         // A test alone is of the section the run would start on.
         QTest::newRow("test alone") << QStringList{QStringLiteral("--test"), QStringLiteral("2")} << none << 3 << 2
                                     << none;
         QTest::newRow("test alone, kept section")
             << QStringList{QStringLiteral("--test"), QStringLiteral("2")} << QStringLiteral("gre-math/1") << 2 << 2
-            << QStringLiteral("there is no test \"2\" of gre-math here; the tests are gre-math (test 1), "
-                              "gre-verbal (tests 1, 2, 3), gre-analytical (test 1)");
+            << QStringLiteral(
+                   "there is no test \"2\" of gre-math here; the tests are gre-math (test 1), "
+                   "gre-verbal (tests 1, 2, 3), gre-analytical (test 1)");
         QTest::newRow("unknown section")
             << QStringList{QStringLiteral("--section"), QStringLiteral("gre-physics")} << none << 3 << 1
-            << QStringLiteral("there is no section \"gre-physics\"; the sections here are gre-math (test 1), "
-                              "gre-verbal (tests 1, 2, 3), gre-analytical (test 1)");
+            << QStringLiteral(
+                   "there is no section \"gre-physics\"; the sections here are gre-math (test 1), "
+                   "gre-verbal (tests 1, 2, 3), gre-analytical (test 1)");
         QTest::newRow("section not carried")
             << QStringList{QStringLiteral("--section"), QStringLiteral("gmat-verbal")} << none << 3 << 1
             << QStringLiteral("the section gmat-verbal is not included here");
@@ -50,20 +51,19 @@ private Q_SLOTS:
             << none << 3 << 1 << QStringLiteral("there is no test \"4\" of gre-verbal here");
         QTest::newRow("test zero") << QStringList{QStringLiteral("--test"), QStringLiteral("0")} << none << 3 << 1
                                    << QStringLiteral("there is no test \"0\"");
-        QTest::newRow("test not a number") << QStringList{QStringLiteral("--test"), QStringLiteral("two")} << none
-                                           << 3 << 1 << QStringLiteral("there is no test \"two\"");
+        QTest::newRow("test not a number") << QStringList{QStringLiteral("--test"), QStringLiteral("two")} << none << 3
+                                           << 1 << QStringLiteral("there is no test \"two\"");
         QTest::newRow("section without value") << QStringList{QStringLiteral("--section")} << none << 3 << 1
                                                << QStringLiteral("Missing value after '--section'");
-        QTest::newRow("test without value") << QStringList{QStringLiteral("--section"), QStringLiteral("gre-math"),
-                                                           QStringLiteral("--test")}
-                                            << none << 3 << 1 << QStringLiteral("Missing value after '--test'");
+        QTest::newRow("test without value")
+            << QStringList{QStringLiteral("--section"), QStringLiteral("gre-math"), QStringLiteral("--test")} << none
+            << 3 << 1 << QStringLiteral("Missing value after '--test'");
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--kind=2")} << none << 3 << 1
                                         << QStringLiteral("Unknown option 'kind'");
         // The zoom is read with them.
-        QTest::newRow("zoom and section")
-            << QStringList{QStringLiteral("--zoom"), QStringLiteral("150"), QStringLiteral("--section"),
-                           QStringLiteral("gre-math")}
-            << none << 2 << 1 << none;
+        QTest::newRow("zoom and section") << QStringList{QStringLiteral("--zoom"), QStringLiteral("150"),
+                                                         QStringLiteral("--section"), QStringLiteral("gre-math")}
+                                          << none << 2 << 1 << none;
         QTest::newRow("bad zoom") << QStringList{QStringLiteral("--zoom"), QStringLiteral("20")} << none << 3 << 1
                                   << QStringLiteral("--zoom takes a percentage from 50 to 400");
     }
@@ -95,9 +95,8 @@ private Q_SLOTS:
         const std::vector<CarriedTest> carried = carriedTests();
         QVERIFY(!carried.empty());
         for (const CarriedTest& t : carried) {
-            const StartChoice choice =
-                chooseStart({QStringLiteral("catpractice")}, BuildConfig{3, 1, 0, 1},
-                            keptTestValue(t.testkind, t.testnumber), carried);
+            const StartChoice choice = chooseStart({QStringLiteral("catpractice")}, BuildConfig{3, 1, 0, 1},
+                                                   keptTestValue(t.testkind, t.testnumber), carried);
             QCOMPARE(choice.config.testkind, t.testkind);
             QCOMPARE(choice.config.testnumber, t.testnumber);
         }
