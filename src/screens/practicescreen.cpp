@@ -9,6 +9,7 @@
 #include "state/sharedrecord.h"
 #include "ui/platform.h"
 #include "ui/twips.h"
+#include "ui/figureview.h"
 #include "ui/widgets.h"
 
 #include <QButtonGroup>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextEdit>
 
 namespace {
 

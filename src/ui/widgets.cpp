@@ -13,6 +13,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace widgets {
@@ -267,8 +268,16 @@ void Shape::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::black);
     p.setBrush(color(fill_));
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    circle_ ? p.drawEllipse(r) : p.drawRect(r);
+    QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (circle_) {
+        // A circle, as wide as the narrower side, in the middle of its place: the circle of the
+        // math figures stands centred on the rectangle's top edge.
+        const double d = std::min(r.width(), r.height());
+        r = QRectF(r.center() - QPointF(d / 2, d / 2), QSizeF(d, d));
+        p.drawEllipse(r);
+    } else {
+        p.drawRect(r);
+    }
 }
 
 int ScalingStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const

@@ -76,7 +76,8 @@ void fitText(QWidget* w);
 // Shows a window maximised; without a window manager it still fills the screen.
 void showMaximised(QWidget* w);
 
-// A filled rectangle or circle with a thin outline (the figures of the math kinds).
+// A filled rectangle or circle with a thin outline (the figures of the math kinds). The circle's
+// diameter is the narrower side of its place.
 class Shape : public QWidget {
 public:
     Shape(QWidget* parent, bool circle, quint32 fill = 0x00FF8080) : QWidget(parent), circle_(circle), fill_(fill) {}
