@@ -167,6 +167,7 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
     widgets::setFont(downloadMoreButton, widgets::font(sansSerif, 9.75, true));
     widgets::setFace(downloadMoreButton, lightGreen);
     widgets::place(downloadMoreButton, 2160, 4920, 2175, 855);
+    widgets::keepTextWhole(downloadMoreButton);
     helpToggleButton = new widgets::WrapButton(QStringLiteral("How to use this page"), canvas());
     helpToggleButton->setObjectName(QStringLiteral("helpToggleButton"));
     widgets::setFont(helpToggleButton, widgets::font(sansSerif, 8.25, true));
@@ -253,6 +254,7 @@ void AnswerPageScreen::load()
     downloadMoreButton->hide();
     if (m.testnumber == 1 && m.testkind == 2) {
         downloadMoreButton->setText(QStringLiteral("Download more GRE tests and interpret your score"));
+        widgets::keepTextWhole(downloadMoreButton);
         downloadMoreButton->show();
     } else if (m.testnumber == 1 && m.testkind == 0) {
         downloadMoreButton->show();

@@ -41,11 +41,14 @@ void showComparison(QTextEdit* box, const QString& stem, const QString& columnA,
     cursor.insertText(widgets::displayText(stem));
     if (columnA.isEmpty() && columnB.isEmpty())
         return;
-    // Two columns of equal width across the box, as the quantities stand on the printed page.
+    // A blank line, then two columns of equal width across the box, as the quantities stand on
+    // the printed page. No spacing in pixels: everything follows the font, at every zoom.
+    cursor.insertBlock(centred);
     QTextTableFormat table;
     table.setBorder(0);
-    table.setCellPadding(2);
-    table.setTopMargin(6);
+    table.setCellPadding(0);
+    table.setCellSpacing(0);
+    table.setMargin(0);
     table.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     table.setColumnWidthConstraints(
         {QTextLength(QTextLength::PercentageLength, 50), QTextLength(QTextLength::PercentageLength, 50)});

@@ -105,6 +105,12 @@ QSize textSize(const QWidget* w)
 {
     if (const auto* lb = qobject_cast<const QLabel*>(w))
         return lb->wordWrap() ? QSize(w->width(), lb->heightForWidth(lb->width())) : lb->sizeHint();
+    if (const auto* b = dynamic_cast<const WrapButton*>(w)) {
+        // Its caption wraps inside a margin of 3 pixels: downwards it grows.
+        const QRect inside = b->rect().adjusted(3, 3, -3, -3);
+        const QRect needed = QFontMetrics(b->font()).boundingRect(inside, Qt::AlignCenter | Qt::TextWordWrap, b->text());
+        return {w->width(), needed.height() + 6};
+    }
     return {w->sizeHint().width(), w->height()};
 }
 
@@ -245,6 +251,12 @@ void fitText(QWidget* w)
     if (needed.height() > w->height() || needed.width() > w->width())
         place(w, t.x(), t.y(), grown(t.width(), w->width(), needed.width()),
               grown(t.height(), w->height(), needed.height()));
+}
+
+void keepTextWhole(QWidget* w)
+{
+    w->setProperty(fittedProperty, true);
+    growToText(w);
 }
 
 void showMaximised(QWidget* w)

@@ -73,6 +73,11 @@ QPlainTextEdit* textBox(QWidget* parent, const char* name, const QFont& font, Qt
 // else to the right, and a label of one line downwards too when its font's line is taller.
 void fitText(QWidget* w);
 
+// Grows a control on screen, at any factor, when its text needs more room there than its designed
+// place gives (a wrapped caption whose font's lines round taller at a small factor); its designed
+// place stays as it is. Call again after its text changes.
+void keepTextWhole(QWidget* w);
+
 // Shows a window maximised; without a window manager it still fills the screen.
 void showMaximised(QWidget* w);
 
