@@ -44,6 +44,7 @@ void showComparison(QTextEdit* box, const QString& stem, const QString& columnA,
     // A blank line, then two columns of equal width across the box, as the quantities stand on
     // the printed page. No spacing in pixels: everything follows the font, at every zoom.
     cursor.insertBlock(centred);
+    cursor.insertBlock(centred);  // the table takes the place of the block it is inserted into
     QTextTableFormat table;
     table.setBorder(0);
     table.setCellPadding(0);
