@@ -14,7 +14,6 @@
 #include "ui/twips.h"
 #include "ui/widgets.h"
 
-#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
