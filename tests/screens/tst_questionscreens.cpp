@@ -228,7 +228,7 @@ private Q_SLOTS:
     }
 
     // GRE Analytical's page: 35 rows, the first percentile column, a group's explanation with its
-    // passage, and the review sheet with each passage once before its group.
+    // passage, the page printed, and the review sheet with each passage once before its group.
     void analyticalAnswerPage()
     {
         PageRun r(4);
@@ -241,6 +241,8 @@ private Q_SLOTS:
             QVERIFY2(r.explanation(n).contains(r.record.passage[passageGroup(4, n)]), qPrintable(QString::number(n)));
         QVERIFY(!r.explanation(5).contains(r.record.passage[2]));
         QVERIFY(!p->figurePicture->isVisible());
+        p->printScreenButton->click();
+        QVERIFY(!r.platform.printed.empty() && !r.platform.printed.back().picture.isNull());
         p->printAllButton->click();
         const QString sheet = r.platform.printed.back().job.text;
         QCOMPARE(sheet.count(r.record.passage[32]), 1);
