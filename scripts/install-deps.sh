@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build
   qt6-base-dev qt6-base-dev-tools libgl-dev   # Widgets, PrintSupport, Test, offscreen plugin
   qt6-charts-dev libqt6opengl6-dev            # the pace chart (Charts' CMake package needs OpenGL's)
+  qt6-svg-dev                                 # the math questions' pictures, drawn crisp at every zoom
   poppler-utils                               # pdftotext and pdfimages read the printed PDFs in tests
   libqt6sql6-sqlite sqlite3                   # the history of attempts, and a look inside it
   fonts-liberation                            # metric-compatible stand-ins for the Windows fonts

@@ -73,6 +73,11 @@ BankContent parseBank(const QByteArray& json)
             return fail(where + QStringLiteral("needs a stem and an explanation"));
         e.stem = withCrLf(o.value(QLatin1String("stem")).toString());
         e.explanation = withCrLf(o.value(QLatin1String("explanation")).toString());
+        if (const QJsonValue stem2 = o.value(QLatin1String("stem2")); !stem2.isUndefined()) {
+            if (!stem2.isString())
+                return fail(where + QStringLiteral("stem2 is not text"));
+            e.stem2 = withCrLf(stem2.toString());
+        }
         content.entries.push_back(std::move(e));
     }
 
@@ -157,9 +162,14 @@ std::shared_ptr<const BankContent> bankContent(int testkind, int testnumber)
 
 void loadbank(SharedRecord& m)
 {
-    const BankContent& content = *heldBank(m.testkind, m.testnumber);
+    loadbank(m, *heldBank(m.testkind, m.testnumber));
+}
+
+void loadbank(SharedRecord& m, const BankContent& content)
+{
     for (const BankEntry& e : content.entries) {
         assign(m.qtext[e.index], e.stem);
+        assign(m.qtext2[e.index], e.stem2);
         assign(m.choicea[e.index], e.choices[0]);
         assign(m.choiceb[e.index], e.choices[1]);
         assign(m.choicec[e.index], e.choices[2]);

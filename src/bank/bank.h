@@ -17,6 +17,7 @@ struct SharedRecord;
 struct BankEntry {
     int index = 0;                 // tier offset + position
     QString stem;                  // line breaks as CR LF
+    QString stem2;                 // a quantitative comparison's columns, or empty
     std::array<QString, 5> choices;
     int answer = 0;                // 1..5 for A..E
     QString explanation;
@@ -33,8 +34,10 @@ struct BankContent {
     QString error;                 // empty when the content was read completely
 };
 
-// Reads content of the shape {"entries": [{index, stem, choices[5], answer "A".."E",
-// explanation}], "passages": {"8": [paragraph, ...]}}. Texts use \n for line breaks.
+// Reads content of the shape {"entries": [{index, stem, [stem2,] choices[5], answer "A".."E",
+// explanation}], "passages": {"8": [paragraph, ...]}}. Texts use \n for line breaks; "stem2"
+// holds a quantitative comparison's two quantities, "Column A: ..." and "Column B: ..." on lines
+// of their own.
 BankContent parseBank(const QByteArray& json);
 
 // The content of test `testnumber` of kind `testkind`, parsed on first use; a test the program
@@ -58,3 +61,5 @@ std::vector<CarriedTest> carriedTests();
 // overwriting what is there and leaving every other element as it is. Every call writes the same
 // values.
 void loadbank(SharedRecord& m);
+// The same from given content.
+void loadbank(SharedRecord& m, const BankContent& content);

@@ -128,6 +128,8 @@ QString compose(const SharedRecord& m, int n, const Recipe& r)
     for (int b = 0; b < r.midBreaks; ++b)
         t += pb;
     t += m.qtext[k];
+    if (!m.qtext2[k].isEmpty())  // a comparison's two quantities, on lines of their own
+        t += pb + m.qtext2[k];
     const QString* choices[5] = {&m.choicea[k], &m.choiceb[k], &m.choicec[k], &m.choiced[k], &m.choicee[k]};
     const QString prefixes[5] = {r.prefixA, QStringLiteral("B) "), QStringLiteral("C) "), QStringLiteral("D) "),
                                  r.prefixE};
@@ -192,6 +194,8 @@ QString reviewSheet(const SharedRecord& m)
             t += QStringLiteral("Passage") + crlf + m.passage[group] + crlf2;
         lastGroup = group;
         t += QStringLiteral("Question %1").arg(i) + crlf + m.qtext[index] + crlf;
+        if (!m.qtext2[index].isEmpty())
+            t += m.qtext2[index] + crlf;
         const QString* choices[] = {&m.choicea[index], &m.choiceb[index], &m.choicec[index], &m.choiced[index],
                                     &m.choicee[index]};
         for (int c = 0; c < 5; ++c)

@@ -1,7 +1,10 @@
 #include "layout.h"
 
+#include "bank/figure.h"
 #include "state/numtext.h"
 #include "state/sharedrecord.h"
+
+#include <QStringList>
 
 namespace {
 
@@ -130,8 +133,23 @@ int passageGroup(int testkind, int position)
     return g ? g->first : 0;
 }
 
+Comparison comparisonOf(const QString& columns)
+{
+    Comparison c;
+    for (const QString& line : columns.split(QLatin1Char('\n'))) {
+        const QString t = line.trimmed();
+        const auto after = [&t](const char* label) { return t.mid(int(qstrlen(label))).trimmed(); };
+        if (t.startsWith(QLatin1String("Column A:")))
+            c.columnA = after("Column A:");
+        else if (t.startsWith(QLatin1String("Column B:")))
+            c.columnB = after("Column B:");
+    }
+    return c;
+}
+
 void loadTestScreen(SharedRecord& m, QuestionLayout& s)
 {
+    s.figure = figureResource(m.testkind, m.testnumber);
     if (m.testkind == 1 || m.testkind == 3 || m.testkind == 4) {
         m.parabreak = crlf;
         s.answerPoints = 8;
@@ -156,8 +174,15 @@ void display(const SharedRecord& m, int position, int bankoffset, QuestionLayout
         const bool second = position % 8 == 0;
         s.secondQuestionVisible = second;
         s.circleEVisible = !second;
-        if (second)
+        // The question box lies beneath the second one and holds the same stem: hidden, a screen
+        // reader does not read it twice.
+        s.questionVisible = !second;
+        if (second) {
             s.secondQuestionText = m.qtext[i];
+            const Comparison c = comparisonOf(m.qtext2[i]);
+            s.columnA = c.columnA;
+            s.columnB = c.columnB;
+        }
     }
     if (m.testkind == 0 || m.testkind == 2)
         layoutMath(m, position, bankoffset, s, narrow);

@@ -34,6 +34,7 @@ struct QuestionLayout {
     double figureLeft = 4140;  // the rectangle and circle figures
 
     // Visibility.
+    bool questionVisible = true;  // false where the second question box lies over it
     bool passageVisible = false;
     bool secondQuestionVisible = false;
     bool circleEVisible = true;
@@ -51,6 +52,8 @@ struct QuestionLayout {
     // Texts.
     QString passage;
     QString secondQuestionText;
+    QString columnA, columnB;  // a comparison's two quantities, shown as two columns of the second box
+    QString figure;            // the picture's resource (the picture box shows it where visible)
     QString sectionName = QStringLiteral("Section name");
     QString questionNumber = QStringLiteral("Question#");
     QString questionText;
@@ -58,6 +61,13 @@ struct QuestionLayout {
 };
 
 inline constexpr double narrowBelowTwips = 12000;
+
+// A quantitative comparison's two quantities, from its "Column A: ..." and "Column B: ..." lines
+// (CR LF or LF between them); the label and its blanks taken off.
+struct Comparison {
+    QString columnA, columnB;
+};
+Comparison comparisonOf(const QString& columns);
 
 // The test screen's Load: the paragraph separator and the fonts and shapes by kind and width.
 void loadTestScreen(SharedRecord& m, QuestionLayout& s);

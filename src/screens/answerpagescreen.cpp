@@ -11,6 +11,8 @@
 #include "screenset.h"
 #include "state/maker.h"
 #include "state/sharedrecord.h"
+#include "bank/figure.h"
+#include "ui/figureview.h"
 #include "ui/platform.h"
 #include "ui/twips.h"
 #include "ui/widgets.h"
@@ -89,16 +91,17 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
     resize(twips::toPx(10830), twips::toPx(7500));
 
     // Figures first, so that the text areas lie above them.
-    rectangleFigure = new widgets::Shape(canvas(), false);
-    rectangleFigure->setObjectName(QStringLiteral("rectangleFigure"));
-    widgets::place(rectangleFigure, 6480, 840, 855, 495);
     circleFigure = new widgets::Shape(canvas(), true);
     circleFigure->setObjectName(QStringLiteral("circleFigure"));
     widgets::place(circleFigure, 6480, 360, 855, 975);
-    figurePicture = new QLabel(canvas());
+    circleFigure->setAccessibleName(QStringLiteral("Figure"));
+    circleFigure->setAccessibleDescription(QStringLiteral("A semicircle standing on the top side of a rectangle."));
+    rectangleFigure = new widgets::Shape(canvas(), false);
+    rectangleFigure->setObjectName(QStringLiteral("rectangleFigure"));
+    widgets::place(rectangleFigure, 6480, 840, 855, 495);
+    figurePicture = new widgets::FigureView(canvas());
     figurePicture->setObjectName(QStringLiteral("figurePicture"));
     widgets::place(figurePicture, 5880, 360, 2295, 1215);
-    widgets::setBack(figurePicture, widgets::white);
     rectangleFigure->hide();
     circleFigure->hide();
     figurePicture->hide();
@@ -164,6 +167,7 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
     widgets::setFont(downloadMoreButton, widgets::font(sansSerif, 9.75, true));
     widgets::setFace(downloadMoreButton, lightGreen);
     widgets::place(downloadMoreButton, 2160, 4920, 2175, 855);
+    widgets::keepTextWhole(downloadMoreButton);
     helpToggleButton = new widgets::WrapButton(QStringLiteral("How to use this page"), canvas());
     helpToggleButton->setObjectName(QStringLiteral("helpToggleButton"));
     widgets::setFont(helpToggleButton, widgets::font(sansSerif, 8.25, true));
@@ -246,9 +250,11 @@ void AnswerPageScreen::load()
     SharedRecord& m = screens_.record();
     m.parabreak = crlf;
     m.newline = crlf;
+    figurePicture->setSource(figureResource(m.testkind, m.testnumber));
     downloadMoreButton->hide();
     if (m.testnumber == 1 && m.testkind == 2) {
         downloadMoreButton->setText(QStringLiteral("Download more GRE tests and interpret your score"));
+        widgets::keepTextWhole(downloadMoreButton);
         downloadMoreButton->show();
     } else if (m.testnumber == 1 && m.testkind == 0) {
         downloadMoreButton->show();

@@ -17,6 +17,7 @@ class QPushButton;
 class ScreenSet;
 
 namespace widgets {
+class FigureView;
 class WrapButton;
 }
 
@@ -53,9 +54,9 @@ public:
     QPushButton* printAllButton;            // Print All Explanations: the review sheet
     QPlainTextEdit* helpBox;                // the help text
     QPlainTextEdit* explanationBox;         // the explanation text
-    QWidget* rectangleFigure;
     QWidget* circleFigure;
-    QLabel* figurePicture;
+    QWidget* rectangleFigure;  // above the circle, which shows as a semicircle on its top
+    widgets::FigureView* figurePicture;  // the test's picture, drawn at the size it shows
 
     void showExplanation(int n);
     void toggleHelp();

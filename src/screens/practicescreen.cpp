@@ -9,6 +9,7 @@
 #include "state/sharedrecord.h"
 #include "ui/platform.h"
 #include "ui/twips.h"
+#include "ui/figureview.h"
 #include "ui/widgets.h"
 
 #include <QButtonGroup>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextEdit>
 
 namespace {
 
@@ -188,8 +190,8 @@ void PracticeScreen::load()
     order.insert(order.end(), {allOption, missedOption, neverAskedOption, fiveOption, tenOption, twentyOption,
                                allMatchingOption, startButton, backButton});
     order.insert(order.end(), question->answerCircles.begin(), question->answerCircles.end());
-    order.insert(order.end(), {checkButton, nextButton, quitButton, question->questionBox, question->passageBox,
-                               resultBox, againButton});
+    order.insert(order.end(), {checkButton, nextButton, quitButton, question->questionBox, question->secondQuestionBox,
+                               question->passageBox, resultBox, againButton});
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     // The screen previews every key, whichever control has the focus (see keyPreview).
@@ -321,7 +323,9 @@ void PracticeScreen::showQuestion()
     nextButton->setText(session_.number() == session_.size() ? QStringLiteral("Summary")
                                                              : QStringLiteral("Next Question"));
     // A screen reader reads the new question.
-    question->questionBox->setFocus(Qt::OtherFocusReason);
+    // A comparison's stem and columns stand in the second box, over the hidden question box.
+    (!question->questionBox->isHidden() ? static_cast<QWidget*>(question->questionBox) : question->secondQuestionBox)
+        ->setFocus(Qt::OtherFocusReason);
     keys_->showEnterTarget();
 }
 

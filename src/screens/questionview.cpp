@@ -1,13 +1,15 @@
 #include "questionview.h"
 
+#include "ui/figureview.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextCursor>
+#include <QTextEdit>
+#include <QTextTable>
 
 namespace {
 
@@ -20,7 +22,49 @@ void setFontOf(QWidget* w, double points, bool bold)
         widgets::setFont(w, f);
 }
 
+const char comparisonProperty[] = "comparison";
+
 }  // namespace
+
+void showComparison(QTextEdit* box, const QString& stem, const QString& columnA, const QString& columnB)
+{
+    const QStringList shown{stem, columnA, columnB};
+    if (box->property(comparisonProperty).toStringList() == shown)
+        return;
+    box->setProperty(comparisonProperty, shown);
+    QTextDocument* doc = box->document();
+    doc->clear();
+    QTextCursor cursor(doc);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cursor.setBlockFormat(centred);
+    cursor.insertText(widgets::displayText(stem));
+    if (columnA.isEmpty() && columnB.isEmpty())
+        return;
+    // A blank line, then two columns of equal width across the box, as the quantities stand on
+    // the printed page. No spacing in pixels: everything follows the font, at every zoom.
+    cursor.insertBlock(centred);
+    cursor.insertBlock(centred);  // the table takes the place of the block it is inserted into
+    QTextTableFormat table;
+    table.setBorder(0);
+    table.setCellPadding(0);
+    table.setCellSpacing(0);
+    table.setMargin(0);
+    table.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    table.setColumnWidthConstraints(
+        {QTextLength(QTextLength::PercentageLength, 50), QTextLength(QTextLength::PercentageLength, 50)});
+    QTextTable* columns = cursor.insertTable(2, 2, table);
+    QTextCharFormat heading;
+    heading.setFontUnderline(true);
+    const QString texts[2][2] = {{QStringLiteral("Column A"), QStringLiteral("Column B")},
+                                 {widgets::displayText(columnA), widgets::displayText(columnB)}};
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col) {
+            QTextCursor cell = columns->cellAt(row, col).firstCursorPosition();
+            cell.setBlockFormat(centred);
+            cell.insertText(texts[row][col], row == 0 ? heading : QTextCharFormat());
+        }
+}
 
 QPlainTextEdit* questionTextBox(QWidget* parent, const char* name, double points, bool bold, bool border)
 {
@@ -33,13 +77,16 @@ QPlainTextEdit* questionTextBox(QWidget* parent, const char* name, double points
 
 QuestionView::QuestionView(QWidget* canvas) : QObject(canvas)
 {
-    rectangleFigure = new widgets::Shape(canvas, false);
     circleFigure = new widgets::Shape(canvas, true);
+    rectangleFigure = new widgets::Shape(canvas, false);
     rectangleFigure->setObjectName(QStringLiteral("rectangleFigure"));
     circleFigure->setObjectName(QStringLiteral("circleFigure"));
     rectangleFigure->hide();
     circleFigure->hide();
-    figurePicture = new QLabel(canvas);
+    // What the two shapes draw together, for a screen reader.
+    circleFigure->setAccessibleName(QStringLiteral("Figure"));
+    circleFigure->setAccessibleDescription(QStringLiteral("A semicircle standing on the top side of a rectangle."));
+    figurePicture = new widgets::FigureView(canvas);
     figurePicture->setObjectName(QStringLiteral("figurePicture"));
     widgets::place(figurePicture, 3960, 360, 2295, 1215);
     figurePicture->hide();
@@ -48,12 +95,20 @@ QuestionView::QuestionView(QWidget* canvas) : QObject(canvas)
     passageBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     widgets::place(passageBox, 60, 600, 4335, 5325);
     passageBox->hide();
-    secondQuestionBox = questionTextBox(canvas, "secondQuestionBox", 9.75, true, false);
+    secondQuestionBox = new QTextEdit(canvas);
+    secondQuestionBox->setObjectName(QStringLiteral("secondQuestionBox"));
+    secondQuestionBox->setReadOnly(true);
+    secondQuestionBox->setTabChangesFocus(true);
+    secondQuestionBox->setFrameShape(QFrame::NoFrame);
+    secondQuestionBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    secondQuestionBox->document()->setDocumentMargin(1);
+    widgets::setBack(secondQuestionBox, widgets::white);
+    widgets::setFont(secondQuestionBox, widgets::font(sansSerif, 9.75, true));
     secondQuestionBox->hide();
     questionBox = questionTextBox(canvas, "questionBox", 9.75, true, false);
     questionBox->setAccessibleName(QStringLiteral("Question"));
     passageBox->setAccessibleName(QStringLiteral("Reading passage"));
-    secondQuestionBox->setAccessibleName(QStringLiteral("Question, second part"));
+    secondQuestionBox->setAccessibleName(QStringLiteral("Quantitative comparison"));
 
     for (int c = 0; c < 5; ++c) {
         const QChar letter('A' + c);
@@ -104,6 +159,7 @@ void QuestionView::apply(const QuestionLayout& s)
         setFontOf(secondQuestionBox, 9.75, s.questionBold);
     }
 
+    questionBox->setVisible(s.questionVisible);
     passageBox->setVisible(s.passageVisible);
     secondQuestionBox->setVisible(s.secondQuestionVisible);
     answerCircles[4]->setVisible(s.circleEVisible);
@@ -114,7 +170,15 @@ void QuestionView::apply(const QuestionLayout& s)
     circleFigure->setFill(s.circleFigureFill);
 
     widgets::setText(passageBox, s.passage);
-    widgets::setText(secondQuestionBox, s.secondQuestionText);
+    showComparison(secondQuestionBox, s.secondQuestionText, s.columnA, s.columnB);
+    if (first || s.secondQuestionText != shown_.secondQuestionText || s.columnA != shown_.columnA ||
+        s.columnB != shown_.columnB)
+        secondQuestionBox->setAccessibleDescription(
+            s.columnA.isEmpty() && s.columnB.isEmpty()
+                ? QString()
+                : QStringLiteral("%1 Compare Column A, %2, with Column B, %3.")
+                      .arg(widgets::displayText(s.secondQuestionText), s.columnA, s.columnB));
+    figurePicture->setSource(s.figure);
     widgets::setText(questionBox, s.questionText);
     shown_ = s;
 }

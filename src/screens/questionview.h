@@ -12,13 +12,18 @@
 #include <array>
 #include <optional>
 
-class QLabel;
 class QPlainTextEdit;
+class QTextEdit;
 class QRadioButton;
 class QWidget;
 namespace widgets {
+class FigureView;
 class Shape;
 }
+
+// Shows a quantitative comparison in `box`: the stem centred, then two columns headed "Column A"
+// and "Column B" with their quantities beneath. An unchanged comparison leaves the box alone.
+void showComparison(QTextEdit* box, const QString& stem, const QString& columnA, const QString& columnB);
 
 // A read-only box of the question's texts: the designed sans serif, without a border when
 // `border` is false; text that does not fit scrolls.
@@ -30,11 +35,12 @@ public:
     // The controls, made on `canvas` in the stacking order of the test screen.
     explicit QuestionView(QWidget* canvas);
 
-    widgets::Shape* rectangleFigure;
     widgets::Shape* circleFigure;
-    QLabel* figurePicture;
+    widgets::Shape* rectangleFigure;  // above the circle, which shows as a semicircle on its top
+    widgets::FigureView* figurePicture;
     QPlainTextEdit* passageBox;
-    QPlainTextEdit* secondQuestionBox;
+    // A comparison: its stem, and beneath it Column A and Column B side by side, centred.
+    QTextEdit* secondQuestionBox;
     QPlainTextEdit* questionBox;
     std::array<QRadioButton*, 5> answerCircles;  // A to E
     std::array<QPlainTextEdit*, 5> choiceBoxes;  // the texts of choices A to E

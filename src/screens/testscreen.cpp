@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextEdit>
 
 #include <cmath>
 
@@ -146,7 +147,8 @@ TestScreen::TestScreen(ScreenSet& screens) : ScaledScreen(9480, 6765), screens_(
 
     QWidget* order[] = {answerCircles[0], answerCircles[1],   answerCircles[2], answerCircles[3],
                         answerCircles[4], nextQuestionButton, hideTimeButton,   pauseButton,
-                        quitButton,       endSectionButton,   helpButton,       questionBox};
+                        quitButton,       endSectionButton,   helpButton,       questionBox,
+                        secondQuestionBox};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 

@@ -18,9 +18,11 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTextEdit;
 class ScreenKeys;
 class ScreenSet;
 namespace widgets {
+class FigureView;
 class Shape;
 }
 
@@ -48,9 +50,9 @@ public:
     QLabel* questionNumberLabel;
     widgets::Shape* rectangleFigure;
     widgets::Shape* circleFigure;
-    QLabel* figurePicture;
+    widgets::FigureView* figurePicture;
     QPlainTextEdit* passageBox;
-    QPlainTextEdit* secondQuestionBox;
+    QTextEdit* secondQuestionBox;  // a comparison's stem and its two columns
     QPlainTextEdit* questionBox;
     std::array<QRadioButton*, 5> answerCircles;  // A to E
     std::array<QPlainTextEdit*, 5> choiceBoxes;    // the texts of choices A to E

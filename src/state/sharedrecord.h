@@ -98,6 +98,7 @@ struct SharedRecord {
 
     // --- Question bank (index = tier offset + position) -------------------------------------
     Table<QString, bounds::bank> qtext{};    // question stems
+    Table<QString, bounds::bank> qtext2{};   // a comparison's quantities: "Column A: ..." CR LF "Column B: ..."
     Table<QString, bounds::bank> choicea{};  // answer choices A to E
     Table<QString, bounds::bank> choiceb{};
     Table<QString, bounds::bank> choicec{};

@@ -13,6 +13,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace widgets {
@@ -104,6 +105,12 @@ QSize textSize(const QWidget* w)
 {
     if (const auto* lb = qobject_cast<const QLabel*>(w))
         return lb->wordWrap() ? QSize(w->width(), lb->heightForWidth(lb->width())) : lb->sizeHint();
+    if (const auto* b = dynamic_cast<const WrapButton*>(w)) {
+        // Its caption wraps inside a margin of 3 pixels: downwards it grows.
+        const QRect inside = b->rect().adjusted(3, 3, -3, -3);
+        const QRect needed = QFontMetrics(b->font()).boundingRect(inside, Qt::AlignCenter | Qt::TextWordWrap, b->text());
+        return {w->width(), needed.height() + 6};
+    }
     return {w->sizeHint().width(), w->height()};
 }
 
@@ -246,6 +253,12 @@ void fitText(QWidget* w)
               grown(t.height(), w->height(), needed.height()));
 }
 
+void keepTextWhole(QWidget* w)
+{
+    w->setProperty(fittedProperty, true);
+    growToText(w);
+}
+
 void showMaximised(QWidget* w)
 {
     if (const QScreen* screen = w->screen())
@@ -267,8 +280,16 @@ void Shape::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::black);
     p.setBrush(color(fill_));
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    circle_ ? p.drawEllipse(r) : p.drawRect(r);
+    QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (circle_) {
+        // A circle, as wide as the narrower side, in the middle of its place: the circle of the
+        // math figures stands centred on the rectangle's top edge.
+        const double d = std::min(r.width(), r.height());
+        r = QRectF(r.center() - QPointF(d / 2, d / 2), QSizeF(d, d));
+        p.drawEllipse(r);
+    } else {
+        p.drawRect(r);
+    }
 }
 
 int ScalingStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const

@@ -73,10 +73,16 @@ QPlainTextEdit* textBox(QWidget* parent, const char* name, const QFont& font, Qt
 // else to the right, and a label of one line downwards too when its font's line is taller.
 void fitText(QWidget* w);
 
+// Grows a control on screen, at any factor, when its text needs more room there than its designed
+// place gives (a wrapped caption whose font's lines round taller at a small factor); its designed
+// place stays as it is. Call again after its text changes.
+void keepTextWhole(QWidget* w);
+
 // Shows a window maximised; without a window manager it still fills the screen.
 void showMaximised(QWidget* w);
 
-// A filled rectangle or circle with a thin outline (the figures of the math kinds).
+// A filled rectangle or circle with a thin outline (the figures of the math kinds). The circle's
+// diameter is the narrower side of its place.
 class Shape : public QWidget {
 public:
     Shape(QWidget* parent, bool circle, quint32 fill = 0x00FF8080) : QWidget(parent), circle_(circle), fill_(fill) {}

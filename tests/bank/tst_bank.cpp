@@ -1,4 +1,5 @@
 #include "bank/bank.h"
+#include "bank/figure.h"
 #include "state/sharedrecord.h"
 #include "wordnet.h"
 
@@ -690,6 +691,9 @@ private Q_SLOTS:
             << "entry 201: index outside the bank";
         QTest::newRow("passage number") << QByteArray("{\"entries\": [" + ok + "], \"passages\": {\"x\": [\"p\"]}}")
                                         << "passage \"x\": not a passage number";
+        QTest::newRow("columns not text")
+            << QByteArray(R"({"entries": [{"index": 8, "stem": "A", "stem2": ["x"], "choices": ["a","b","c","d",""], "answer": "B", "explanation": "x"}], "passages": {}})")
+            << "entry 8: stem2 is not text";
     }
     void malformedContentIsRefused()
     {
@@ -709,6 +713,43 @@ private Q_SLOTS:
         QCOMPARE(c.entries[0].stem, QStringLiteral("Which?\r\nI. one\r\nII. two"));
         QCOMPARE(c.entries[0].answer, 3);
         QCOMPARE(c.passages[0].text, QStringLiteral("    First.\r\n    Second."));
+    }
+
+    // What a screen reader says of a picture: its own title and description, not a part's.
+    void figureDescriptions_data()
+    {
+        QTest::addColumn<QByteArray>("svg");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("title and description")
+            << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'><title>A square</title><desc>Side 4</desc></svg>")
+            << "A square. Side 4.";
+        QTest::newRow("title alone, blanks folded")
+            << QByteArray("<svg><title>\n  A   circle.\n</title><rect/></svg>") << "A circle.";
+        QTest::newRow("a part's title left out")
+            << QByteArray("<svg><g><title>arc</title></g><desc>Arc of 90°</desc></svg>") << "Arc of 90°.";
+        QTest::newRow("not XML") << QByteArray("<svg><title>cut") << "";
+    }
+    void figureDescriptions()
+    {
+        QFETCH(QByteArray, svg);
+        QTEST(figureDescription(svg), "said");
+    }
+
+    // A comparison's columns reach the record beside its stem; an entry without them leaves the
+    // column table empty, whatever stood there.
+    void comparisonColumnsReachTheRecord()
+    {
+        const BankContent c = parseBank(
+            R"({"entries": [{"index": 8, "stem": "n > 0.", "stem2": "Column A: n\nColumn B: 2n", "choices": ["a","b","c","d",""], "answer": "B", "explanation": "(B). x"},
+                            {"index": 9, "stem": "Plain.", "choices": ["a","b","c","d","e"], "answer": "A", "explanation": "(A). x"}],
+                "passages": {}})");
+        QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
+        SharedRecord m;
+        m.qtext2[9] = QStringLiteral("left over");
+        loadbank(m, c);
+        QCOMPARE(m.qtext[8], QStringLiteral("n > 0."));
+        QCOMPARE(m.qtext2[8], QStringLiteral("Column A: n\r\nColumn B: 2n"));
+        QCOMPARE(m.qtext2[9], QString());
     }
 };
 

@@ -79,6 +79,41 @@ private Q_SLOTS:
         QTEST(percentileOf(kind, s), "percentile");
     }
 
+    // GRE Math's own column at its edges and where it parts from the others most; every other
+    // kind reads the first column.
+    void greMathPercentiles_data()
+    {
+        QTest::addColumn<int>("score");
+        QTest::addColumn<int>("math");
+        QTest::addColumn<int>("others");
+        QTest::newRow("lowest") << 1 << 1 << 1;
+        QTest::newRow("first 2") << 8 << 2 << 2;
+        QTest::newRow("math above the others") << 15 << 8 << 7;
+        QTest::newRow("30") << 30 << 40 << 50;
+        QTest::newRow("31") << 31 << 42 << 57;
+        QTest::newRow("widest gap") << 35 << 54 << 67;
+        QTest::newRow("last 94") << 53 << 94 << 99;
+        QTest::newRow("first 97") << 55 << 97 << 99;
+        QTest::newRow("highest") << 60 << 97 << 99;
+    }
+    void greMathPercentiles()
+    {
+        QFETCH(int, score);
+        QTEST(percentileOf(2, score), "math");
+        for (int kind : {0, 1, 3, 4})
+            QTEST(percentileOf(kind, score), "others");
+        // The page of a GRE Math section fills the record's table from the math column and says so.
+        SharedRecord m;
+        m.testkind = 2;
+        m.qcount = 28;
+        m.qnum = 29;
+        m.ability = 36.4;
+        const AnswerPage page = buildAnswerPage(m);
+        QCOMPARE(m.percentile[score], percentileOf(2, score));
+        QVERIFY2(page.scoreText.startsWith(QStringLiteral("SECTION SCORE:  540\r\nPercentile:  50%")),
+                 qPrintable(page.scoreText));
+    }
+
     void timeTexts_data()
     {
         QTest::addColumn<std::optional<int>>("minutes");

@@ -146,6 +146,47 @@ private Q_SLOTS:
         }
     }
 
+    // At a comparison the second box carries the two columns and the question box beneath it is
+    // hidden; the next question shows it again. Other kinds never hide it.
+    void greMathComparisonColumns()
+    {
+        SharedRecord m = record(2, 9600);
+        QuestionLayout s;
+        m.qtext2[m.bankoffset + 16] = QStringLiteral("Column A: 3/4\r\nColumn B: 0.75");
+        m.qnum = 16;
+        displayQuestion(m, s);
+        QVERIFY(!s.questionVisible);
+        QCOMPARE(s.columnA, QStringLiteral("3/4"));
+        QCOMPARE(s.columnB, QStringLiteral("0.75"));
+        m.qnum = 17;
+        displayQuestion(m, s);
+        QVERIFY(s.questionVisible && !s.secondQuestionVisible);
+        SharedRecord verbal = record(3, 9600);
+        verbal.qnum = 16;
+        QuestionLayout v;
+        displayQuestion(verbal, v);
+        QVERIFY(v.questionVisible);
+    }
+
+    void comparisonOfColumns_data()
+    {
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::newRow("CR LF") << "Column A: x²\r\nColumn B: 2x" << "x²" << "2x";
+        QTest::newRow("LF, blanks around") << "  Column A:   n \nColumn B:n+1  " << "n" << "n+1";
+        QTest::newRow("B first") << "Column B: 7\r\nColumn A: x + y" << "x + y" << "7";
+        QTest::newRow("a colon inside") << "Column A: the ratio 3:4\nColumn B: 0.75" << "the ratio 3:4" << "0.75";
+        QTest::newRow("none") << "" << "" << "";
+    }
+    void comparisonOfColumns()
+    {
+        QFETCH(QString, columns);
+        const Comparison c = comparisonOf(columns);
+        QTEST(c.columnA, "a");
+        QTEST(c.columnB, "b");
+    }
+
     void mathFigures_data()
     {
         QTest::addColumn<int>("kind");

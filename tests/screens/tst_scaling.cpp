@@ -4,6 +4,7 @@
 #include "screens/answerpagescreen.h"
 #include "screens/historyscreen.h"
 #include "screens/introductionscreen.h"
+#include "screens/kindruns.h"
 #include "screens/pacechartview.h"
 #include "screens/practicescreen.h"
 #include "screens/printscreen.h"
@@ -39,6 +40,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QWheelEvent>
 
 namespace {
@@ -430,6 +432,52 @@ private Q_SLOTS:
         }
         QCOMPARE(p->page(), PracticeScreen::Page::Summary);
         look(p, "practice, the summary");
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+
+    // GRE Math and GRE Analytical at every factor, on narrow and wide screens: every comparison
+    // whole in its second box, the picture filling its place, the shapes, the reading groups, and
+    // the math and analytical answer pages with their figures and passages; nothing cut.
+    void otherSectionsWholeAtEveryFactor_data() { everyTextWholeAtEveryFactor_data(); }
+    void otherSectionsWholeAtEveryFactor()
+    {
+        QFETCH(int, percent);
+        QStringList cut;
+        const auto look = [&cut](QWidget* screen, const QString& state) {
+            settle();
+            for (const QString& c : cutTexts(screen))
+                cut << state + QStringLiteral(": ") + c;
+        };
+        for (double twips : {9600.0, 19200.0}) {
+            const QString width = twips < 12000 ? QStringLiteral("narrow") : QStringLiteral("wide");
+            QuestionScreen math(2, twips, percent);
+            for (int index : {2, 8, 9, 16, 24, 36, 44, 52, 64, 72, 80}) {
+                math.show(index);
+                const QString state = QStringLiteral("GRE Math %1, item %2").arg(width).arg(index);
+                look(&math.screen, state);
+                QTextEdit* box = math.view->secondQuestionBox;
+                if (box->isVisible() && (box->document()->size().height() > box->viewport()->height() ||
+                                         box->document()->idealWidth() > box->viewport()->width()))
+                    cut << state + QStringLiteral(": the comparison does not fit its box");
+                widgets::FigureView* picture = math.view->figurePicture;
+                if (picture->isVisible() &&
+                    picture->size() != widgets::scaledRect(twips::rect(3960, 360, 2295, 1215), math.factor()).size())
+                    cut << state + QStringLiteral(": the picture is not the size of its place");
+            }
+            QuestionScreen analytical(4, twips, percent);
+            for (int index : {37, 47, 57, 67, 40})
+                look(&analytical.screen, QStringLiteral("GRE Analytical %1, item %2").arg(width).arg(index));
+        }
+        for (int kind : {2, 4}) {
+            PageRun r(kind);
+            r.screens.zoom().choose(Zoom{false, percent});
+            AnswerPageScreen* page = r.page();
+            page->resize(1920, 1080);
+            for (int n : {2, 3, 8, 9}) {
+                r.explanation(n);
+                look(page, QStringLiteral("answer page of kind %1, explanation %2").arg(kind).arg(n));
+            }
+        }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 

@@ -60,26 +60,33 @@ private Q_SLOTS:
     // Extended time stretches the section and every pace step alike.
     void extendedTime_data()
     {
+        QTest::addColumn<int>("kind");
         QTest::addColumn<int>("percent");
         QTest::addColumn<int>("sectionsecs");
         QTest::addColumn<double>("entry1");
         QTest::addColumn<double>("entry12");
         QTest::addColumn<QString>("startCaption");
-        QTest::newRow("standard") << 100 << 1799 << 50.0 << 625.0 << " 29: 00";
-        QTest::newRow("time and a half") << 150 << 2699 << 75.0 << 937.5 << " 44: 00";
-        QTest::newRow("double") << 200 << 3599 << 100.0 << 1250.0 << " 59: 00";
+        QTest::newRow("standard") << 3 << 100 << 1799 << 50.0 << 625.0 << " 29: 00";
+        QTest::newRow("time and a half") << 3 << 150 << 2699 << 75.0 << 937.5 << " 44: 00";
+        QTest::newRow("double") << 3 << 200 << 3599 << 100.0 << 1250.0 << " 59: 00";
+        // GRE Math's 45 minutes and GRE Analytical's 60, Medium's schedules.
+        QTest::newRow("GRE Math, standard") << 2 << 100 << 2699 << 110.0 << 1285.0 << " 44: 00";
+        QTest::newRow("GRE Math, time and a half") << 2 << 150 << 4049 << 165.0 << 1927.5 << " 67: 00";
+        QTest::newRow("GRE Analytical, standard") << 4 << 100 << 3599 << 110.0 << 1305.0 << " 59: 00";
+        QTest::newRow("GRE Analytical, double") << 4 << 200 << 7199 << 220.0 << 2610.0 << " 119: 00";
     }
     void extendedTime()
     {
+        QFETCH(int, kind);
         QFETCH(int, percent);
         SharedRecord m;
-        m.testkind = 3;
+        m.testkind = kind;
         m.timepercent = percent;
         applySkillLevel(m, SkillLevel::Medium);
         QTEST(m.sectionsecs, "sectionsecs");
         QTEST(m.paceschedule[1], "entry1");
         QTEST(m.paceschedule[12], "entry12");
-        QCOMPARE(m.paceschedule[30], m.sectionsecs + 1.0);
+        QCOMPARE(m.paceschedule[m.qcount], m.sectionsecs + 1.0);
         m.running = 1;
         QTEST(runningTick(m, 1000).timeLeft, "startCaption");
     }

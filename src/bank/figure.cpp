@@ -1,0 +1,44 @@
+#include "figure.h"
+
+#include <QXmlStreamReader>
+
+QString figureResource(int testkind, int testnumber)
+{
+    const char* stem = testkind == 2 ? "gre_math" : testkind == 0 ? "gmat_quantitative" : nullptr;
+    if (!stem || testnumber < 1)
+        return {};
+    return QStringLiteral(":/figures/%1_%2_q9.svg").arg(QLatin1String(stem)).arg(testnumber);
+}
+
+QString figureDescription(const QByteArray& svg)
+{
+    QXmlStreamReader xml(svg);
+    QString title, desc;
+    int depth = 0;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        } else if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            // The picture's own title and description, children of the root: not those of a part.
+            if (depth == 2 && xml.name() == QLatin1String("title") && title.isEmpty()) {
+                title = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+                --depth;
+            } else if (depth == 2 && xml.name() == QLatin1String("desc") && desc.isEmpty()) {
+                desc = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+                --depth;
+            }
+        }
+    }
+    if (xml.hasError())
+        return {};
+    const auto sentence = [](QString t) {
+        if (!t.isEmpty() && !t.endsWith(QLatin1Char('.')))
+            t += QLatin1Char('.');
+        return t;
+    };
+    title = sentence(title);
+    desc = sentence(desc);
+    return title.isEmpty() ? desc : desc.isEmpty() ? title : title + QLatin1Char(' ') + desc;
+}
