@@ -3,12 +3,10 @@
 #include "state/sharedrecord.h"
 #include "state/testkinds.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QResource>
 
 #include <algorithm>
@@ -130,29 +128,45 @@ const std::shared_ptr<const BankContent>& heldBank(int testkind, int testnumber)
 
 }  // namespace
 
-bool testCarried(int testkind, int testnumber)
-{
-    return validKind(testkind) && testnumber >= 1 && QFile::exists(bankPath(testkind, testnumber));
-}
+namespace {
+
+// A folder of the program's resources, for the names in it. Looking a file up (QFile::exists,
+// QResource) reads the first bytes of its data: a page of every bank, and the pages the kernel
+// maps around it, held from before the first window on. The folder's list of names reads none.
+class ResourceFolder : public QResource {
+public:
+    using QResource::QResource;
+    using QResource::children;
+};
+
+}  // namespace
 
 std::vector<CarriedTest> carriedTests()
 {
     std::vector<CarriedTest> carried;
     for (int kind = 0; kind < 5; ++kind) {
         std::vector<int> numbers;
-        const QStringList names = QDir(QStringLiteral(":/bank/") + sectionOption(kind)).entryList(QDir::Files);
-        for (const QString& name : names) {
-            static const QRegularExpression pattern(QStringLiteral("^test([0-9]+)\\.json$"));
-            const QRegularExpressionMatch match = pattern.match(name);
-            if (match.hasMatch())
-                numbers.push_back(match.captured(1).toInt());
+        for (const QString& name : ResourceFolder(QStringLiteral(":/bank/") + sectionOption(kind)).children()) {
+            // "testN.json"
+            if (!name.startsWith(QLatin1String("test")) || !name.endsWith(QLatin1String(".json")))
+                continue;
+            bool number = false;
+            const int n = QStringView(name).mid(4, name.size() - 9).toInt(&number);
+            if (number && n >= 1)
+                numbers.push_back(n);
         }
         std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
         for (int n : numbers)
-            if (n >= 1)
-                carried.push_back({kind, n});
+            carried.push_back({kind, n});
     }
     return carried;
+}
+
+bool testCarried(int testkind, int testnumber)
+{
+    const std::vector<CarriedTest> carried = carriedTests();
+    return std::find(carried.begin(), carried.end(), CarriedTest{testkind, testnumber}) != carried.end();
 }
 
 std::shared_ptr<const BankContent> bankContent(int testkind, int testnumber)
