@@ -107,6 +107,9 @@ TestScreen::TestScreen(ScreenSet& screens) : ScaledScreen(9480, 6765), screens_(
     answerCircles = question_->answerCircles;
     choiceBoxes = question_->choiceBoxes;
     connect(question_, &QuestionView::chosen, this, &TestScreen::answerClicked);
+    // The pace hint's last words reach over the blank left margin of the picture box, and the hint
+    // shows in the first seconds only: over the picture, not under it.
+    startLabel->raise();
     questionNumberLabel->setAccessibleDescription(QStringLiteral("Question number"));
     sectionNameLabel->setAccessibleDescription(QStringLiteral("Section"));
     pauseNotice->setAccessibleDescription(QStringLiteral("Pause notice"));
