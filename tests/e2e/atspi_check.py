@@ -18,6 +18,8 @@ usage:
   atspi_check.py table PID WINDOW NAME
       Prints the rows of the shown table named NAME, its cells separated by tabs, after a line of
       its column headings (a heading of two lines on one).
+  atspi_check.py press PID WINDOW NAME
+      Presses the shown button of that window named NAME.
   atspi_check.py right-answer PID WINDOW BANK_JSON
       Prints the bank index and the right answer (1-5) of the question the window shows in its
       text box named Question, found in the bank by its text.
@@ -252,6 +254,12 @@ def table_rows(pid, title, name):
         print("\t".join(t.getAccessibleAt(r, c).name for c in range(t.nColumns)))
 
 
+def press(pid, title, name):
+    app = find_app(pid)
+    win = poll(f"the {title!r} window", lambda: window(app, title), timeout=5)
+    do_action(one(win, f"{name} button", role=pyatspi.ROLE_PUSH_BUTTON, name=name), "Press")
+
+
 def right_answer(pid, title, bank_json):
     app = find_app(pid)
     win = poll(f"the {title!r} window", lambda: window(app, title), timeout=5)
@@ -277,6 +285,8 @@ def main():
             table_rows(int(sys.argv[2]), sys.argv[3], sys.argv[4])
         elif len(sys.argv) == 5 and sys.argv[1] == "right-answer":
             right_answer(int(sys.argv[2]), sys.argv[3], sys.argv[4])
+        elif len(sys.argv) == 5 and sys.argv[1] == "press":
+            press(int(sys.argv[2]), sys.argv[3], sys.argv[4])
         elif len(sys.argv) == 5 and sys.argv[1] == "label":
             label_text(int(sys.argv[2]), sys.argv[3], sys.argv[4])
         else:

@@ -425,6 +425,27 @@ answer_questions()
     done
 }
 
+# The question number the section's journal in the history holds: the question on screen.
+journal_qnum() { sqlite3 "${E2E_SAVED%/*}/history.sqlite" "SELECT qnum FROM journal;" 2>/dev/null; }
+journal_at() { [ "$(journal_qnum)" = "$1" ]; }
+
+# answer_section_by_keys CHOICE... : a whole section from question 1 on test_win, one choice (1-5)
+# a question: its key, Enter to arm, Enter to confirm. Nothing is read off the screen, so any
+# layout will do; each answer waits for the journal to move on, the last for the "End of Test"
+# box, which it answers.
+answer_section_by_keys()
+{
+    local pos=0 choice
+    e2e_poll 10 journal_at 1 || e2e_fail "the section's journal is not at question 1: $(journal_qnum)"
+    for choice in "$@"; do
+        pos=$((pos + 1))
+        e2e_key "$test_win" "$choice" Return Return
+        [ "$pos" -lt $# ] || break
+        e2e_poll 5 journal_at $((pos + 1)) || e2e_fail "question $pos: answer $choice did not move on ($(journal_qnum))"
+    done
+    e2e_answer_box "End of Test"
+}
+
 # End Section, Yes, the "Explanations" box where the test shows one (test 1), and the answer
 # page drawn; its window id goes to page_win.
 end_section_to_page()

@@ -62,7 +62,8 @@ test_win=$E2E_WIN
 e2e_use_screen "$test_win" $TEST_DESIGN
 titled "$test_win" "GRE CAT Math Practice" || e2e_fail "the section is not GRE Math: $(xdotool getwindowname "$test_win")"
 e2e_poll 10 question_drawn || e2e_fail "GRE Math's first question was not drawn"
-e2e_poll 10 test "$(journal)" = 2/1/1 || e2e_fail "the section running is not GRE Math 1 at question 1: $(journal)"
+journal_is() { [ "$(journal)" = "$1" ]; }
+e2e_poll 10 journal_is 2/1/1 || e2e_fail "the section running is not GRE Math 1 at question 1: $(journal)"
 [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot 31-gre-math-first-question
 kill "$E2E_PROGRAM_PID"
 e2e_poll 15 e2e_gone_pid "$E2E_PROGRAM_PID" || e2e_fail "the program did not end on SIGTERM"
