@@ -1061,23 +1061,6 @@ std::vector<AttemptRow> HistoryStore::rows(AttemptOrder order, bool descending, 
     return found;
 }
 
-std::vector<int> HistoryStore::shownScores(QString* error) const
-{
-    std::vector<int> scores;
-    if (!usable(error))
-        return scores;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT testkind, sectscore FROM attempt ORDER BY finished, id"))) {
-        if (error)
-            *error = q.lastError().text();
-        return scores;
-    }
-    while (q.next())
-        scores.push_back(shownScore(q.value(0).toInt(), q.value(1).toInt()));
-    return scores;
-}
-
 std::vector<SectionScores> HistoryStore::scoresBySection(QString* error) const
 {
     std::vector<SectionScores> sections;

@@ -133,9 +133,8 @@ public:
     int count(QString* error = nullptr) const;
     std::vector<AttemptRow> rows(AttemptOrder order, bool descending, int offset, int limit,
                                  QString* error = nullptr) const;
-    // The score the answer page showed of every attempt, oldest first.
-    std::vector<int> shownScores(QString* error = nullptr) const;
-    // The same by section, the sections in the order of their first attempt.
+    // The score the answer page showed of every attempt, oldest first, by section, the sections
+    // in the order of their first attempt.
     std::vector<SectionScores> scoresBySection(QString* error = nullptr) const;
     bool remove(qint64 id, QString* error);
 

@@ -692,8 +692,10 @@ private Q_SLOTS:
         QCOMPARE(model.data(model.index(1, 0), AttemptTableModel::IdRole).toLongLong(), 3);
         QCOMPARE(model.data(model.index(2, AttemptTableModel::TimeAllowed), Qt::DisplayRole).toString(),
                  QStringLiteral("Double time"));
-        QCOMPARE(store.shownScores(), (std::vector<int>{500, 650, 500, 700}));
-        QCOMPARE(scoreSummary(store.shownScores()),
+        const std::vector<SectionScores> sections = store.scoresBySection();
+        QCOMPARE(sections.size(), std::size_t(1));
+        QCOMPARE(sections[0].scores, (std::vector<std::pair<int, int>>{{1, 500}, {2, 650}, {3, 500}, {4, 700}}));
+        QCOMPARE(scoreSummary({500, 650, 500, 700}),
                  QStringLiteral("4 attempts: the first scored 500, the latest 700, the best 700."));
         QCOMPARE(scoreSummary({560}), QStringLiteral("One attempt, section score 560."));
         QCOMPARE(scoreSummary({}), QStringLiteral("No attempts yet."));

@@ -331,7 +331,7 @@ private Q_SLOTS:
             QVERIFY2(store.recordPractice(practised(2, i, true), &error), qPrintable(error));
         QCOMPARE(store.count(), 1);
         QCOMPARE(store.attempts().size(), std::size_t(1));
-        QCOMPARE(store.shownScores().size(), std::size_t(1));
+        QCOMPARE(store.scoresBySection().at(0).scores.size(), std::size_t(1));
         QBuffer after;
         after.open(QIODevice::WriteOnly);
         QVERIFY(store.exportCsv(&after, &error));
