@@ -126,10 +126,6 @@ const std::shared_ptr<const BankContent>& heldBank(int testkind, int testnumber)
     return held;
 }
 
-}  // namespace
-
-namespace {
-
 // A folder of the program's resources, for the names in it. Looking a file up (QFile::exists,
 // QResource) reads the first bytes of its data: a page of every bank, and the pages the kernel
 // maps around it, held from before the first window on. The folder's list of names reads none.
@@ -163,10 +159,14 @@ std::vector<CarriedTest> carriedTests()
     return carried;
 }
 
+bool carries(const std::vector<CarriedTest>& carried, int testkind, int testnumber)
+{
+    return std::find(carried.begin(), carried.end(), CarriedTest{testkind, testnumber}) != carried.end();
+}
+
 bool testCarried(int testkind, int testnumber)
 {
-    const std::vector<CarriedTest> carried = carriedTests();
-    return std::find(carried.begin(), carried.end(), CarriedTest{testkind, testnumber}) != carried.end();
+    return carries(carriedTests(), testkind, testnumber);
 }
 
 std::shared_ptr<const BankContent> bankContent(int testkind, int testnumber)

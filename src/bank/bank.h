@@ -56,6 +56,8 @@ struct CarriedTest {
 };
 // Every test the program carries, by kind and then by number. Reads only the resource names.
 std::vector<CarriedTest> carriedTests();
+// Whether `carried` holds test `testnumber` of kind `testkind`.
+bool carries(const std::vector<CarriedTest>& carried, int testkind, int testnumber);
 
 // Writes every filled entry and passage of the record's test (testkind, testnumber) into the record,
 // overwriting what is there and leaving every other element as it is. Every call writes the same

@@ -3,6 +3,7 @@
 #include "bank/bank.h"
 #include "journal.h"
 #include "results/answerpage.h"
+#include "runner/answering.h"
 #include "state/sharedrecord.h"
 #include "state/testkinds.h"
 #include "state/uniquefile.h"
@@ -155,7 +156,7 @@ QString outOfRange(const Attempt& a, const SharedRecord& m)
     double shortest = length;
     for (std::size_t k = 1; k < schedule.size(); ++k)  // as the answer's allotment is worked out
         shortest = std::min(shortest, schedule[k] * stretch - schedule[k - 1] * stretch);
-    const double largestRatio = std::floor((10.0 * length) / shortest) / 10.0;
+    const double largestRatio = timeRatio(length, shortest);
     const auto within = [](const auto& v, double low, double high) { return !v || (*v >= low && *v <= high); };
     int total = 0;
     for (int i = 1; i < int(a.answers.size()); ++i) {

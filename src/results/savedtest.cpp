@@ -186,7 +186,7 @@ QString savedTestFileName(int testkind, int testnumber)
     // GRE Verbal's names are the ones its files have always had.
     static const char* const names[5] = {"gmat%1q", "gmat%1v", "gre%1m", "gre%1v", "gre%1a"};
     return QStringLiteral("savetest%1.dat")
-        .arg(QString::fromLatin1(names[testkind >= 0 && testkind < 5 ? testkind : 3]).arg(testnumber));
+        .arg(QString::fromLatin1(names[validKind(testkind) ? testkind : 3]).arg(testnumber));
 }
 
 QString savedTestPath(int testkind, int testnumber)

@@ -144,6 +144,8 @@ void HistoryScreen::load()
         selectRow(0);
         updateButtons();
     });
+    // Read again, the lines may need other widths (and a reset model forgets them).
+    connect(model_, &QAbstractItemModel::modelReset, this, &HistoryScreen::sizeColumns);
     rescaled();
 }
 
@@ -285,9 +287,6 @@ void HistoryScreen::rescaled()
     if (trendView)
         trendView->setFactor(f);
     sizeColumns();
-    // Read again, the lines may need other widths (and a reset model forgets them).
-    if (model_)
-        connect(model_, &QAbstractItemModel::modelReset, this, &HistoryScreen::sizeColumns, Qt::UniqueConnection);
     attemptTable->verticalHeader()->setDefaultSectionSize(attemptTable->fontMetrics().height() + qRound(6 * f));
     scaleChart(scoreChart->chart(), f);
 }

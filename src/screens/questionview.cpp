@@ -22,16 +22,10 @@ void setFontOf(QWidget* w, double points, bool bold)
         widgets::setFont(w, f);
 }
 
-const char comparisonProperty[] = "comparison";
-
-}  // namespace
-
+// Shows a quantitative comparison in `box`: the stem centred, then two columns headed "Column A"
+// and "Column B" with their quantities beneath.
 void showComparison(QTextEdit* box, const QString& stem, const QString& columnA, const QString& columnB)
 {
-    const QStringList shown{stem, columnA, columnB};
-    if (box->property(comparisonProperty).toStringList() == shown)
-        return;
-    box->setProperty(comparisonProperty, shown);
     QTextDocument* doc = box->document();
     doc->clear();
     QTextCursor cursor(doc);
@@ -65,6 +59,8 @@ void showComparison(QTextEdit* box, const QString& stem, const QString& columnA,
             cell.insertText(texts[row][col], row == 0 ? heading : QTextCharFormat());
         }
 }
+
+}  // namespace
 
 QPlainTextEdit* questionTextBox(QWidget* parent, const char* name, double points, bool bold, bool border)
 {
@@ -170,14 +166,15 @@ void QuestionView::apply(const QuestionLayout& s)
     circleFigure->setFill(s.circleFigureFill);
 
     widgets::setText(passageBox, s.passage);
-    showComparison(secondQuestionBox, s.secondQuestionText, s.columnA, s.columnB);
     if (first || s.secondQuestionText != shown_.secondQuestionText || s.columnA != shown_.columnA ||
-        s.columnB != shown_.columnB)
+        s.columnB != shown_.columnB) {
+        showComparison(secondQuestionBox, s.secondQuestionText, s.columnA, s.columnB);
         secondQuestionBox->setAccessibleDescription(
             s.columnA.isEmpty() && s.columnB.isEmpty()
                 ? QString()
                 : QStringLiteral("%1 Compare Column A, %2, with Column B, %3.")
                       .arg(widgets::displayText(s.secondQuestionText), s.columnA, s.columnB));
+    }
     figurePicture->setSource(s.figure);
     widgets::setText(questionBox, s.questionText);
     shown_ = s;

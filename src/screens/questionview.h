@@ -21,10 +21,6 @@ class FigureView;
 class Shape;
 }
 
-// Shows a quantitative comparison in `box`: the stem centred, then two columns headed "Column A"
-// and "Column B" with their quantities beneath. An unchanged comparison leaves the box alone.
-void showComparison(QTextEdit* box, const QString& stem, const QString& columnA, const QString& columnB);
-
 // A read-only box of the question's texts: the designed sans serif, without a border when
 // `border` is false; text that does not fit scrolls.
 QPlainTextEdit* questionTextBox(QWidget* parent, const char* name, double points, bool bold, bool border);

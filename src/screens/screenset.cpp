@@ -466,9 +466,8 @@ void ScreenSet::showPractice()
 {
     record_ = freshRecord();
     attemptOpened_ = false;
-    loadbank(record_);
     widgets::showMaximised(built(practiceScreen_));
-    practiceScreen_->begin();
+    practiceScreen_->begin();  // loads the bank
 }
 
 void ScreenSet::recordPractice(const PracticeAnswer& answer)

@@ -178,6 +178,8 @@ void TestScreen::load()
     if (loaded_)
         return;
     loaded_ = true;
+    // The bank goes in once, before the first question shows; every later load wrote the same.
+    loadbank(screens_.record());
     loadTestScreen(screens_.record(), layout_);
     applyLayout(layout_);
 }
@@ -218,7 +220,6 @@ void TestScreen::showClockTick()
 {
     SharedRecord& m = screens_.record();
     Platform& platform = screens_.platform();
-    loadbank(m);  // in place before the first question is shown
     const TickResult r = ::runningTick(m, platform.now());
     widgets::setCaption(timeLeftLabel, r.timeLeft);
     setDescription(timeLeftLabel, timeLeftDescription(m.minsleft, m.secspart));
@@ -277,11 +278,6 @@ void TestScreen::resetNextButton()
     widgets::setFace(nextQuestionButton, widgets::lightGrey);
 }
 
-void TestScreen::clearCircles()
-{
-    question_->clearCircles();
-}
-
 void TestScreen::answerClicked(int v)
 {
     answerCircles[v - 1]->setChecked(true);
@@ -313,12 +309,12 @@ void TestScreen::nextQuestionClicked()
             return;
         case NextOutcome::Confirmed:
             screens_.journalSection();  // every confirmed answer survives a crash
-            clearCircles();
+            question_->clearCircles();
             resetNextButton();
             tick();  // the next question shows at once
             return;
         case NextOutcome::Finished:
-            clearCircles();
+            question_->clearCircles();
             resetNextButton();
             ask(QStringLiteral("You have finished all questions"), msgbox::OkInfo, QStringLiteral("End of Test"));
             endSection();

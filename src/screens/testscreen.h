@@ -86,7 +86,6 @@ private:
     void endSectionClicked();
     void helpClicked();
     void resetNextButton();
-    void clearCircles();
 
     ScreenSet& screens_;
     QuestionView* question_;  // the question's controls, aliased by the members above

@@ -52,7 +52,7 @@ void TrendView::setTrends(const std::vector<KindTrend>& trends)
         auto* view = new QChartView(chart, this);
         view->setObjectName(QStringLiteral("trendChart%1").arg(k.testkind));
         view->setAccessibleName(QStringLiteral("Share right by question type, %1").arg(kindName(k.testkind)));
-        view->setAccessibleDescription(trendSummary(k));
+        view->setAccessibleDescription(summaries.back());
         view->setRenderHint(QPainter::Antialiasing);
         view->setFocusPolicy(Qt::TabFocus);  // a screen reader reaches it and hears its description
         // More points than the plot has pixels would only blur the lines and slow the drawing.

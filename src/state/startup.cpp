@@ -47,11 +47,6 @@ QCommandLineOption testOption()
             QStringLiteral("N")};
 }
 
-bool carries(const std::vector<CarriedTest>& carried, int testkind, int testnumber)
-{
-    return std::find(carried.begin(), carried.end(), CarriedTest{testkind, testnumber}) != carried.end();
-}
-
 }  // namespace
 
 QString carriedText(const std::vector<CarriedTest>& carried)

@@ -84,6 +84,12 @@ void writeRuns(SharedRecord& m, const Run (&runs)[N])
             m.stepweight[p] = r.weight;
 }
 
+// A section's length in whole seconds at a time allowed.
+int lengthAt(const KindParams& k, int timepercent)
+{
+    return (k.sectionsecs + 1) * timepercent / 100;
+}
+
 void writeKind(SharedRecord& m, const KindParams& k, SkillLevel level)
 {
     // Extended time stretches the section and every step of the pace alike, so that the pace,
@@ -93,7 +99,7 @@ void writeKind(SharedRecord& m, const KindParams& k, SkillLevel level)
     std::transform(sched.begin(), sched.end(), m.paceschedule.begin(), [stretch](int s) { return s * stretch; });
     m.qcount = k.qcount;
     m.bankoffset = k.qcount;
-    m.sectionsecs = (k.sectionsecs + 1) * m.timepercent / 100 - 1;
+    m.sectionsecs = lengthAt(k, m.timepercent) - 1;
     m.sectname = QString::fromLatin1(k.sectname[static_cast<int>(level)]);
 }
 
@@ -138,7 +144,7 @@ void fillStepWeights(SharedRecord& m)
 
 int sectionSeconds(int testkind, int timepercent)
 {
-    return (kindParams(testkind).sectionsecs + 1) * timepercent / 100;
+    return lengthAt(kindParams(testkind), timepercent);
 }
 
 QString unsoundSettings(int skilllevel, int timepercent)
