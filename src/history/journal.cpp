@@ -1,5 +1,6 @@
 #include "journal.h"
 
+#include "runner/sectionclock.h"
 #include "state/sharedrecord.h"
 #include "state/tenths.h"
 #include "state/testkinds.h"
@@ -20,9 +21,7 @@ SectionJournal journalOf(const SharedRecord& m, double now, const QDateTime& utc
     j.pacenum = m.pacenum;
     j.pacetenths = m.pacetenths;
     j.hidecount = m.hidecount;
-    // The clock as it stands: up to now while it runs, up to the hold while Pause or Help holds it.
-    if (m.starttime > 0)
-        j.elapsed = std::max(0.0, (m.clockholds != 0 ? m.pausestart : now) - m.starttime);
+    j.elapsed = clockReading(m, now);
     if (m.qnum >= 1 && m.qnum <= bounds::positions && num(m.yourans[m.qnum]) != 0)
         j.chosen = m.yourans[m.qnum];
     for (int i = 1; i < m.qnum && i <= bounds::results; ++i)
@@ -110,9 +109,10 @@ bool resumeSection(SharedRecord& m, const SectionJournal& j, double now, QString
         m.yourans[m.qnum] = j.chosen;
     // The clock goes on from where it stood: as if the section had started that long before now.
     m.elapsed = j.elapsed;
+    // Before the program's own start on the monotonic clock, so often negative: the flag, not
+    // the value, says the clock has started.
     m.starttime = now - j.elapsed;
-    if (m.starttime == 0)
-        m.starttime = -1e-9;  // 0 would read as a section not yet started
+    m.clockstarted = 1;
     m.running = 1;
     return true;
 }

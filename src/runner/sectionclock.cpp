@@ -39,8 +39,10 @@ QString timeLeftDescription(int minsleft, int secspart)
 TickResult runningTick(SharedRecord& m, double now)
 {
     m.askedindex[m.qnum] = m.bankoffset + m.qnum;
-    if (m.starttime == 0)
+    if (m.clockstarted == 0) {
         m.starttime = now;
+        m.clockstarted = 1;
+    }
     m.elapsed = now - m.starttime;
     m.secsleft = static_cast<int>(std::floor(m.sectionsecs - m.elapsed));
     m.minsleft = static_cast<int>(std::floor(m.secsleft / 60.0));
@@ -113,6 +115,13 @@ void releaseClock(SharedRecord& m, ClockHold reason, double now)
         m.running = 1;
         m.starttime += now - m.pausestart;
     }
+}
+
+double clockReading(const SharedRecord& m, double now)
+{
+    if (m.clockstarted == 0)
+        return 0;
+    return std::max(0.0, (m.clockholds != 0 ? m.pausestart : now) - m.starttime);
 }
 
 bool clockHeldBy(const SharedRecord& m, ClockHold reason)

@@ -37,3 +37,6 @@ enum class ClockHold : int { Pause = 1, Help = 2 };
 void holdClock(SharedRecord& m, ClockHold reason, double now);
 void releaseClock(SharedRecord& m, ClockHold reason, double now);
 bool clockHeldBy(const SharedRecord& m, ClockHold reason);
+// The seconds the section's clock has counted at reading `now`: up to now while it runs, up to
+// the hold while Pause or Help holds it, 0 before the first tick.
+double clockReading(const SharedRecord& m, double now);

@@ -46,8 +46,24 @@ const char assignedTime[] =
     " you have spent 1.5 times the assigned time on that question. This tells you at once whether to stay with "
     "a question or move on, since there is no going back.";
 
-QString greHelp(const QString& pb)
+// The timing paragraph gives the standard lengths; a student who chose more time is told this
+// section's own.
+QString extendedTimeNote(const SharedRecord& m)
 {
+    if (m.timepercent == 100)
+        return QString();
+    const int seconds = sectionSeconds(m.testkind, m.timepercent);
+    const QString length = seconds % 60 == 0 ? s("%1 minutes").arg(seconds / 60)
+                                             : s("%1 minutes %2 seconds").arg(seconds / 60).arg(seconds % 60);
+    return s(" You chose %1 % of the standard time: this section runs %2 instead of %3 minutes.")
+        .arg(m.timepercent)
+        .arg(length)
+        .arg(sectionSeconds(m.testkind, 100) / 60);
+}
+
+QString greHelp(const SharedRecord& m)
+{
+    const QString& pb = m.parabreak;
     return compose(
         {
             {s("GRE Instructions"), 1},
@@ -56,7 +72,8 @@ QString greHelp(const QString& pb)
             {s("TIMING"), 1},
             {s("You have 45 minutes for the Quantitative (Math) section, 30 minutes for the Verbal section and 60 "
                "minutes for the Analytical section. On test day the clock does not show seconds until the final "
-               "five minutes."),
+               "five minutes.") +
+                 extendedTimeNote(m),
              2},
             {s("(Quantitative) MATH HELP"), 1},
             {s("Quantitative Comparison questions consist of a question and two answers in two columns: (A) and "
@@ -74,6 +91,21 @@ QString greHelp(const QString& pb)
              1},
             {s("SENTENCE COMPLETION consists of a sentence with underlined or bracketed spaces. You must pick the "
                "most appropriate word (or words) to fit into the sentence. "),
+             1},
+            {s("READING COMPREHENSION consists of a passage followed by several questions on it; the passage "
+               "stays beside each of its questions. Answer from what the passage states or implies, not from what "
+               "you know of its subject: read it once with care, then go back to the lines each question "
+               "points to."),
+             2},
+            {s("(GRE-Analytical) ANALYTICAL HELP"), 1},
+            {s("ANALYTICAL REASONING questions come in sets: a short description of a situation and the conditions "
+               "that govern it, followed by several questions. The conditions stay beside each question of the "
+               "set. Sketch a diagram or a table on scratch paper, note what each condition rules out, and treat a "
+               "condition that a question adds as holding for that question only."),
+             1},
+            {s("LOGICAL REASONING questions each give a short argument and ask for its assumption, for what would "
+               "strengthen or weaken it, or for what follows from it. Find the conclusion and the evidence first: "
+               "the right answer bears on the step between them."),
              2},
             {s("HOW THE TEST VELOMARK WORKS"), 1},
             {s("The Test Velomark is %1's patent-pending training system for the awkward pacing of the GRE CAT.")
@@ -118,8 +150,9 @@ QString greHelp(const QString& pb)
         pb);
 }
 
-QString gmatHelp(const QString& pb)
+QString gmatHelp(const SharedRecord& m)
 {
+    const QString& pb = m.parabreak;
     return compose(
         {
             {s("GMAT Instructions"), 1},
@@ -127,7 +160,8 @@ QString gmatHelp(const QString& pb)
             {s(howToAnswer) + s("; that is how the GMAT CAT works."), 2},
             {s("TIMING"), 1},
             {s("You have 75 minutes to complete the Quantitative (Math) section and 75 minutes to complete the "
-               "Verbal section."),
+               "Verbal section.") +
+                 extendedTimeNote(m),
              2},
             {s("(QUANTITATIVE) MATH HELP"), 1},
             {s("DATA SUFFICIENCY questions consist of a question and two statements, labelled (1) and (2). Decide "
@@ -192,5 +226,5 @@ QString farewellText(int testkind)
 
 QString testHelpText(const SharedRecord& m)
 {
-    return isGmat(m.testkind) ? gmatHelp(m.parabreak) : greHelp(m.parabreak);
+    return isGmat(m.testkind) ? gmatHelp(m) : greHelp(m);
 }

@@ -20,6 +20,7 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -184,6 +185,9 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
     pastResultsButton->setToolTip(QStringLiteral("Back to the list of your attempts"));
     pastResultsButton->hide();
     // Under the help button: the questions just missed can be practised at once.
+    // Another section, another test or Past Results start from the introduction.
+    backButton = pageButton(canvas(), "backButton", "Back to Introduction", 4440, 6960, 1935, 255, widgets::lightGrey);
+    backButton->setToolTip(QStringLiteral("Back to the introduction (Esc)"));
     practiceButton = pageButton(canvas(), "practiceButton", "Practice", 2160, 6960, 975, 255, widgets::lightGrey);
     practiceButton->setAccessibleName(QStringLiteral("Practice"));
     practiceButton->setAccessibleDescription(
@@ -241,8 +245,22 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
     });
     connect(practiceButton, &QPushButton::clicked, this, [this] {
         hide();
-        screens_.showPractice();
+        screens_.showPractice(true);
     });
+    connect(backButton, &QPushButton::clicked, this, [this] {
+        hide();
+        screens_.backToIntroduction();
+    });
+}
+
+void AnswerPageScreen::keyPressEvent(QKeyEvent* event)
+{
+    // Esc leaves the page, as it leaves Past Results and Practice.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        backButton->click();
+        return;
+    }
+    ScaledScreen::keyPressEvent(event);
 }
 
 void AnswerPageScreen::load()

@@ -50,6 +50,7 @@ public:
     QPushButton* quitButton;                // Quit
     QPushButton* pastResultsButton;         // back to the history, for an attempt opened from it
     QPushButton* practiceButton;            // Practice at once, of this run's test
+    QPushButton* backButton;                // Back to Introduction, also on Esc
     QPushButton* printTextAreaButton;       // Print Text Area
     QPushButton* printAllButton;            // Print All Explanations: the review sheet
     QPlainTextEdit* helpBox;                // the help text
@@ -76,6 +77,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void rescaled() override;
 
 private:

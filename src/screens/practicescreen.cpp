@@ -202,6 +202,10 @@ void PracticeScreen::load()
 void PracticeScreen::begin()
 {
     SharedRecord& m = screens_.record();
+    const QString back = screens_.practiceFromAnswerPage() ? QStringLiteral("the answer page")
+                                                           : QStringLiteral("the introduction");
+    backButton->setToolTip(QStringLiteral("Back to %1 (Esc)").arg(back));
+    quitButton->setToolTip(QStringLiteral("Stop practising and go back to %1 (Esc)").arg(back));
     loadbank(m);
     loaded_ = QuestionLayout{};
     loadTestScreen(m, loaded_);
@@ -387,9 +391,10 @@ void PracticeScreen::showSummary()
 
 void PracticeScreen::quit()
 {
-    // Every checked answer is in the history already: nothing is lost.
+    // Every checked answer is in the history already: nothing is lost. Back to the answer page or
+    // the introduction, whichever opened practice.
     hide();
-    screens_.backToIntroduction();
+    screens_.leavePractice();
 }
 
 void PracticeScreen::rescaled()

@@ -57,7 +57,7 @@ public:
     QRadioButton* allMatchingOption;
     QLabel* matchLabel;  // how many questions match, and how many will be asked
     QPushButton* startButton;
-    QPushButton* backButton;  // to the introduction, from the choice and the summary
+    QPushButton* backButton;  // to the screen practice came from, from the choice and the summary
 
     // The question.
     QLabel* progressLabel;  // "Practice question 3 of 10: Antonyms"

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextTable>
@@ -187,6 +188,14 @@ void QuestionView::clearCircles()
         c->setChecked(false);
         c->setAutoExclusive(true);
     }
+}
+
+void QuestionView::showChosen(int answer)
+{
+    if (answer < 1 || answer > 5)
+        return;
+    const QSignalBlocker quiet(answerCircles[answer - 1]);
+    answerCircles[answer - 1]->setChecked(true);
 }
 
 bool QuestionView::eventFilter(QObject* watched, QEvent* event)

@@ -46,6 +46,8 @@ public:
     void apply(const QuestionLayout& s);
     // No circle chosen.
     void clearCircles();
+    // The circle of an answer chosen earlier (1..5), checked without choosing it again.
+    void showChosen(int answer);
 
 Q_SIGNALS:
     // Answer 1..5 (A..E) chosen: a click on its circle or on its text, or a screen reader's toggle.

@@ -1,6 +1,7 @@
 #include "screenset.h"
 
 #include "answerpagescreen.h"
+#include "bank/bank.h"
 #include "history/historystore.h"
 #include "history/journal.h"
 #include "historyscreen.h"
@@ -227,6 +228,7 @@ void ScreenSet::startSection()
     sectionKey_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
     sectionLock_ = lockSection(sectionKey_);
     sectionInterrupted_ = false;
+    sectionRecorded_ = false;
     showTestScreen();
 }
 
@@ -279,11 +281,15 @@ void ScreenSet::offerInterruptedSection()
             continue;  // another copy of the program is running it
         SharedRecord section = freshRecord();
         if (!resumeSection(section, journal, platform_.now(), &error)) {
-            history()->setJournalAside(key, nullptr);
-            platform_.msgBox(introduction_.get(),
-                             error + QStringLiteral(" It was set aside in your history, and the program starts as "
-                                                    "usual."),
-                             msgbox::OkInfo, QStringLiteral("Interrupted section"));
+            QString asideError;
+            const QString outcome =
+                history()->setJournalAside(key, &asideError)
+                    ? QStringLiteral(" It was set aside in your history, and the program starts as usual.")
+                    : QStringLiteral(" It could not be set aside in your history (%1), so it will be named again at "
+                                     "the next start; the program starts as usual.")
+                          .arg(asideError);
+            platform_.msgBox(introduction_.get(), error + outcome, msgbox::OkInfo,
+                             QStringLiteral("Interrupted section"));
             continue;
         }
         const int left = secondsLeft(journal);
@@ -302,6 +308,7 @@ void ScreenSet::offerInterruptedSection()
         attemptOpened_ = false;
         sectionKey_ = key;
         sectionLock_ = std::move(lock);
+        sectionRecorded_ = false;
         introduction()->hide();
         if (resume) {
             // As it was, and paused: a student who has just come back is not charged for it.
@@ -309,11 +316,16 @@ void ScreenSet::offerInterruptedSection()
             record_.hidecount = 0;
             sectionInterrupted_ = false;
             showTestScreen();
-            if (hidden)
-                testScreen_->hideTimeButton->click();
-            testScreen_->pauseButton->click();
+            // Its first tick may have ended it (under two seconds were left): its page shows.
+            if (!testScreen_->hasEnded()) {
+                if (hidden)
+                    testScreen_->hideTimeButton->click();
+                testScreen_->pauseButton->click();
+            }
         } else {
-            // Ended where it stood, as End Section would have: scored on its confirmed answers.
+            // Ended where it stood, as End Section would have: scored on its confirmed answers,
+            // against the bank it was asked from, which no test screen has loaded here.
+            loadbank(record_);
             record_.running = 0;
             sectionInterrupted_ = true;
             sectionEnded();
@@ -365,9 +377,18 @@ void ScreenSet::tellHistory(const QString& what)
 
 void ScreenSet::sectionEnded()
 {
-    // Recorded before anything of the page shows, from a copy of the record scored as the page
-    // will score it: an attempt whose page has appeared is in the history, or kept to be added
-    // to it, whatever comes next.
+    recordSection();
+    showNewAnswerPage();
+}
+
+void ScreenSet::recordSection()
+{
+    if (sectionRecorded_)
+        return;
+    sectionRecorded_ = true;
+    // From a copy of the record scored as the page will score it: an attempt whose page has
+    // appeared, or whose last box is on screen, is in the history, or kept to be added to it,
+    // whatever comes next.
     SharedRecord scored = record_;
     buildAnswerPage(scored);
     Attempt attempt = attemptOf(scored, platform_.utcNow());
@@ -382,7 +403,6 @@ void ScreenSet::sectionEnded()
     }
     endJournal();
     sectionInterrupted_ = false;
-    showNewAnswerPage();
 }
 
 void ScreenSet::showPrintScreen()
@@ -462,12 +482,28 @@ void ScreenSet::backToIntroduction()
     widgets::showMaximised(introduction());
 }
 
-void ScreenSet::showPractice()
+void ScreenSet::showPractice(bool fromAnswerPage)
 {
+    // Leaving practice goes back where it came from: an answer page's record is kept for it.
+    practiceFromPage_.reset();
+    if (fromAnswerPage && answerPage_)
+        practiceFromPage_ = PageRecord{record_, attemptOpened_};
     record_ = freshRecord();
     attemptOpened_ = false;
     widgets::showMaximised(built(practiceScreen_));
     practiceScreen_->begin();  // loads the bank
+}
+
+void ScreenSet::leavePractice()
+{
+    if (!practiceFromPage_ || !answerPage_) {
+        backToIntroduction();
+        return;
+    }
+    record_ = std::move(practiceFromPage_->record);
+    attemptOpened_ = practiceFromPage_->attemptOpened;
+    practiceFromPage_.reset();
+    widgets::showMaximised(answerPage_.get());
 }
 
 void ScreenSet::recordPractice(const PracticeAnswer& answer)

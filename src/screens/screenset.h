@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class HistoryStore;
 class Platform;
@@ -52,6 +53,10 @@ public:
     // A section is over (time, End Section or its last answer): it goes into the history of
     // attempts first, then its answer page shows.
     void sectionEnded();
+    // The section's attempt goes into the history now, before a last box ("Time has expired!",
+    // "You have finished all questions") that may be the last thing on screen when the program
+    // dies; sectionEnded then shows the page without recording it again.
+    void recordSection();
     // The running section's journal, written into the history (after every confirmed answer,
     // on Pause and Help, and every few seconds while it runs), so that a crash loses little.
     void journalSection();
@@ -72,7 +77,11 @@ public:
     void backToIntroduction();
     // Practice, on a fresh record of this run's test with the introduction's level and time
     // allowed (the pace it measures times by). The caller hides its own screen first.
-    void showPractice();
+    void showPractice(bool fromAnswerPage = false);
+    // Leaves practice for the screen it was opened from: the answer page as it was, or the
+    // introduction.
+    void leavePractice();
+    bool practiceFromAnswerPage() const { return practiceFromPage_.has_value(); }
     // Keeps a practice answer in the history; a history that cannot take it is said once a run,
     // and practice goes on.
     void recordPractice(const PracticeAnswer& answer);
@@ -160,5 +169,11 @@ private:
     QString sectionKey_;
     std::unique_ptr<QLockFile> sectionLock_;
     bool sectionInterrupted_ = false;  // taken from a journal and ended there
+    bool sectionRecorded_ = false;     // the ending section's attempt is in the history already
     QStringList historyTold_;  // what tellHistory has said
+    struct PageRecord {
+        SharedRecord record;
+        bool attemptOpened;
+    };
+    std::optional<PageRecord> practiceFromPage_;  // the answer page practice was opened from
 };

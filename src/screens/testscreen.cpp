@@ -182,6 +182,11 @@ void TestScreen::load()
     loadbank(screens_.record());
     loadTestScreen(screens_.record(), layout_);
     applyLayout(layout_);
+    // A section taken up again may have had an answer chosen, not confirmed: it shows, so that
+    // Enter never confirms a choice the student cannot see.
+    const SharedRecord& m = screens_.record();
+    if (m.qnum >= 1 && m.qnum <= bounds::positions)
+        question_->showChosen(num(m.yourans[m.qnum]));
 }
 
 void TestScreen::applyLayout(const QuestionLayout& s)
@@ -225,9 +230,8 @@ void TestScreen::showClockTick()
     setDescription(timeLeftLabel, timeLeftDescription(m.minsleft, m.secspart));
     widgets::setCaption(paceLabel, r.pace);
     if (r.expired) {
-        ask(QStringLiteral("Time has expired!"), msgbox::OkInfo, QStringLiteral("End of Test"));
         m.running = 0;
-        endSection();
+        endSection(QStringLiteral("Time has expired!"));
         return;
     }
     if (!r.showStartLabel) {
@@ -263,11 +267,16 @@ int TestScreen::ask(const QString& prompt, int style, const QString& title)
     return answer;
 }
 
-void TestScreen::endSection()
+void TestScreen::endSection(const QString& lastBox)
 {
     ended_ = true;
     tickTimer.stop();
     journalTimer.stop();
+    if (!lastBox.isEmpty()) {
+        // The attempt is kept before the box: a program killed while it is open loses nothing.
+        screens_.recordSection();
+        ask(lastBox, msgbox::OkInfo, QStringLiteral("End of Test"));
+    }
     hide();
     screens_.sectionEnded();
 }
@@ -316,8 +325,7 @@ void TestScreen::nextQuestionClicked()
         case NextOutcome::Finished:
             question_->clearCircles();
             resetNextButton();
-            ask(QStringLiteral("You have finished all questions"), msgbox::OkInfo, QStringLiteral("End of Test"));
-            endSection();
+            endSection(QStringLiteral("You have finished all questions"));
             return;
     }
 }
@@ -410,13 +418,17 @@ void TestScreen::endSectionClicked()
     if (ask(QStringLiteral("Are you sure you want to end the test section?"), msgbox::YesNoQuestion | msgbox::DefaultNo,
             QStringLiteral("Quit?")) != msgbox::Yes)
         return;
-    if (screens_.record().running == 1) {
+    SharedRecord& m = screens_.record();
+    if (m.running == 1) {
         // The clock as it stands at this moment: the question on screen had its time too.
         showClockTick();
         if (ended_)
             return;  // the time ran out while the box was open
+    } else {
+        // Help holds the clock: it counted up to the hold, not to the last tick before it.
+        m.elapsed = clockReading(m, screens_.platform().now());
     }
-    screens_.record().running = 0;
+    m.running = 0;
     endSection();
 }
 

@@ -40,6 +40,8 @@ public:
     // tickTimer's tick. It is scheduled for the moments when something the student sees changes,
     // rather than every millisecond; between those moments a tick would change nothing.
     void tick();
+    // The section on this screen is over (its page shows, or the program is quitting).
+    bool hasEnded() const { return ended_; }
 
     QLabel* paceLabel;
     QFrame* paceRule;
@@ -76,7 +78,8 @@ private:
     void schedule();
     void applyLayout(const QuestionLayout& s);
     int ask(const QString& prompt, int style, const QString& title);
-    void endSection();
+    // Ends the section; a last box, when given, shows once its attempt is in the history.
+    void endSection(const QString& lastBox = QString());
 
     void answerClicked(int v);
     void nextQuestionClicked();

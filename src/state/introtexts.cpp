@@ -14,7 +14,13 @@ QString s(const char* text) { return QString::fromLatin1(text); }
 const char answeringLoad[] =
     "To choose an answer, click the circle next to it. To change your answer, click a different circle. "
     "To finalize your answer, double-click the NEXT QUESTION button. You cannot go back to earlier "
-    "questions, and you cannot skip a question without answering it; that is how the GMAT works.";
+    "questions, and you cannot skip a question without answering it; that is how the %1 works.";
+
+// The answering paragraph of the load text, naming the exam the section belongs to.
+QString answeringLoadOf(const char* exam)
+{
+    return QString::fromLatin1(answeringLoad).arg(QLatin1String(exam));
+}
 
 const char dataSufficiency[] =
     "DATA SUFFICIENCY questions consist of a question and two statements, labeled (1) and (2). You must "
@@ -54,7 +60,7 @@ QString gmatText(const QString& pb, Variant v)
     const bool load = v == Variant::Load;
     QStringList items = {
         s("GMAT Instructions"), s("HOW TO ANSWER QUESTIONS"),
-        load ? s(answeringLoad)
+        load ? answeringLoadOf("GMAT")
              : s("Click to fill in circles. To change your answer, click a different circle. To finalize your "
                  "answer, double-click the NEXT QUESTION button. You cannot go back to earlier questions, and you "
                  "cannot skip a question without answering it; that is how the GMAT CAT works."),
@@ -78,7 +84,7 @@ QString greText(const QString& pb, Variant v)
     const bool load = v == Variant::Load;
     return joinParagraphs(
         {s("GRE Instructions"), s("HOW TO ANSWER QUESTIONS"),
-         load ? s(answeringLoad)
+         load ? answeringLoadOf("GRE CAT")
               : s("Click to fill in circles. To change your answer, click a different circle. To finalize your "
                   "answer, double-click the NEXT QUESTION button. You cannot go back to earlier questions, and "
                   "you cannot skip a question without answering it, just as on the GRE CAT."),

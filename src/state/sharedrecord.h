@@ -66,7 +66,8 @@ struct SharedRecord {
     int clockholds = 0;   // why the clock stands: a set of ClockHold bits (Pause, Help)
 
     // --- Clock internals (seconds on the seam's monotonic clock) ---------------------------
-    double starttime = 0;   // 0 until the first running tick takes it
+    double starttime = 0;   // taken by the first running tick; any value, 0 and below included
+    int clockstarted = 0;   // 1 once starttime is set: a monotonic clock may read 0 or less then
     double pausestart = 0;  // clock reading when the clock last stopped for Pause or Help
     double dayoffset = 0;   // kept for the record's shape; a monotonic clock never needs it
     double elapsed = 0;     // seconds elapsed in the section

@@ -91,6 +91,49 @@ private Q_SLOTS:
         QCOMPARE(journalOf(held, 9999, at).elapsed, 3 * 37.0 + 12);
     }
 
+    // A monotonic clock starts near 0 in every run, and a resumed section's start lies before
+    // it: a section survives any number of interruptions, each taken up at the question it
+    // reached with the time it had left.
+    void survivesRepeatedInterruptions()
+    {
+        const QDateTime at(QDate(2026, 12, 13), QTime(10, 0), Qt::UTC);
+        SharedRecord m = prepared();
+        m.running = 1;
+        double now = 0;  // the program has just started
+        runningTick(m, now);
+        // Confirms `count` answers, 37 s each, and leaves `rest` seconds on the next question.
+        const auto answer = [&](SharedRecord& r, int count, double rest) {
+            for (int q = 0; q < count; ++q) {
+                now += 37;
+                runningTick(r, now);
+                chooseAnswer(r, 2);
+                pressNext(r);
+                pressNext(r);
+            }
+            now += rest;
+            runningTick(r, now);
+        };
+        answer(m, 5, 12);
+        double elapsed = 5 * 37 + 12;
+        QCOMPARE(m.elapsed, elapsed);
+        SectionJournal j = journalOf(m, now, at);
+        QCOMPARE(j.elapsed, elapsed);
+        for (int run = 0; run < 3; ++run) {
+            SharedRecord again = prepared();
+            QString error;
+            now = 0.25 * run;  // a new process: its clock starts again near 0
+            QVERIFY2(resumeSection(again, j, now, &error), qPrintable(error));
+            QCOMPARE(again.qnum, 6 + 4 * run);
+            answer(again, 4, 3);
+            elapsed += 4 * 37 + 3;
+            QCOMPARE(again.elapsed, elapsed);
+            j = journalOf(again, now, at);
+            QCOMPARE(j.elapsed, elapsed);
+            QCOMPARE(int(j.answers.size()), 9 + 4 * run);
+            QCOMPARE(secondsLeft(j), 1800 - 1 - int(elapsed));
+        }
+    }
+
     // Values no section produces are refused and change nothing.
     void unsoundJournals_data()
     {

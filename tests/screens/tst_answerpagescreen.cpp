@@ -10,6 +10,7 @@
 #include "screens/introductionscreen.h"
 #include "screens/pacechartview.h"
 #include "screens/pagerun.h"
+#include "screens/practicescreen.h"
 #include "screens/printscreen.h"
 #include "screens/screenset.h"
 #include "screens/testscreen.h"
@@ -471,6 +472,77 @@ private Q_SLOTS:
         p->quitButton->click();
         QCOMPARE(r.platform.ended, 1);
         QVERIFY(r.platform.opened.empty());
+    }
+
+    // Back to Introduction (or Esc) leaves the page of a section, of a reviewed saved test and of
+    // an attempt opened from Past Results for the introduction, on a fresh record; the next
+    // section starts from there. Practice opened from the page comes back to it on Esc.
+    void backToIntroduction_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("section, button") << "section" << false;
+        QTest::newRow("section, Esc") << "section" << true;
+        QTest::newRow("reviewed, Esc") << "reviewed" << true;
+        QTest::newRow("opened, button") << "opened" << false;
+    }
+    void backToIntroduction()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, escape);
+        Run r(savePath());
+        sitSection(r);
+        if (page == QLatin1String("reviewed")) {
+            r.page()->saveTestButton->click();
+            r.page()->backButton->click();
+            r.platform.answers = {msgbox::Yes};
+            r.screens.introduction()->reviewPriorTestButton->click();
+        } else if (page == QLatin1String("opened")) {
+            r.page()->backButton->click();
+            r.screens.introduction()->hide();
+            r.screens.showHistory();
+            QVERIFY(r.screens.openAttempt(r.screens.history()->attempts().at(0).id));
+            QVERIFY(r.page()->pastResultsButton->isVisible());
+        }
+        AnswerPageScreen* p = r.page();
+        QVERIFY(p && p->isVisible());
+        QCOMPARE(p->backButton->text(), QStringLiteral("Back to Introduction"));
+        QVERIFY(p->backButton->isVisible());
+        if (escape)
+            QTest::keyClick(p, Qt::Key_Escape);
+        else
+            p->backButton->click();
+        QVERIFY(!p->isVisible());
+        QVERIFY(r.screens.introduction()->isVisible());
+        QVERIFY(!r.record.yourans[1] && !r.record.answerstamp[1]);
+        QCOMPARE(r.record.sectscore, 0);
+        QVERIFY(!r.screens.attemptOpened());
+        r.screens.introduction()->startButton->click();
+        QVERIFY(r.screens.testScreen()->isVisible());
+        QCOMPARE(r.record.qnum, 1);
+    }
+
+    void practiceComesBackToThePage()
+    {
+        Run r(savePath());
+        sitSection(r);
+        const PageText before = pageText(r.page());
+        const int score = r.record.sectscore;
+        r.page()->practiceButton->click();
+        PracticeScreen* practice = r.screens.practiceScreen();
+        QVERIFY(practice && practice->isVisible());
+        QTest::keyClick(practice, Qt::Key_Escape);
+        QVERIFY(!practice->isVisible());
+        QVERIFY(r.page()->isVisible());
+        QCOMPARE(r.record.sectscore, score);  // the page's record again: its buttons still work
+        QCOMPARE(pageText(r.page()).cells, before.cells);
+        r.page()->rows[2].explanationButton->click();
+        QVERIFY(widgets::text(r.page()->explanationBox).contains(r.record.qtext[num(r.record.askedindex[2])].left(20)));
+        // From the introduction, practice goes back there.
+        r.page()->backButton->click();
+        r.screens.introduction()->practiceButton->click();
+        QTest::keyClick(r.screens.practiceScreen(), Qt::Key_Escape);
+        QVERIFY(r.screens.introduction()->isVisible());
     }
 
     void narrowScreen()

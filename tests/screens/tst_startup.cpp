@@ -511,7 +511,10 @@ private Q_SLOTS:
         PracticeScreen* practice = p.screens.practiceScreen();
         QVERIFY(practice && practice->isVisible());
         QCOMPARE(int(practice->typeBoxes.size()), int(typesOf(testkind).size()));
+        // Back returns to the page it came from, and the page's Back to Introduction goes on.
         practice->backButton->click();
+        QVERIFY(p.screens.answerPage()->isVisible() && !intro->isVisible());
+        p.screens.answerPage()->backButton->click();
         QVERIFY(intro->isVisible());
         QCOMPARE(p.record.testkind, testkind);
     }

@@ -1,4 +1,5 @@
 #include "state/introtexts.h"
+#include "runner/testhelp.h"
 #include "state/sharedrecord.h"
 
 #include <QTest>
@@ -46,6 +47,35 @@ private Q_SLOTS:
         QCOMPARE(t.count(P), 5);
     }
 
+    // The test screen's help speaks of every section the GRE family carries, and of the time this
+    // section runs when more was chosen.
+    void testHelp_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("timepercent");
+        QTest::addColumn<QString>("fragment");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("reading") << 3 << 100 << "READING COMPREHENSION consists of a passage" << true;
+        QTest::newRow("analytical heading") << 4 << 100 << P + "(GRE-Analytical) ANALYTICAL HELP" + P + "ANALYTICAL REASONING questions come in sets" << true;
+        QTest::newRow("arguments") << 4 << 100 << "LOGICAL REASONING questions each give a short argument" << true;
+        QTest::newRow("standard time: no note") << 2 << 100 << "You chose" << false;
+        QTest::newRow("GRE Math at 150 %") << 2 << 150
+            << "until the final five minutes. You chose 150 % of the standard time: this section runs 67 minutes 30 seconds instead of 45 minutes." + P + P << true;
+        QTest::newRow("GRE Verbal at 200 %") << 3 << 200 << "this section runs 60 minutes instead of 30 minutes." << true;
+        QTest::newRow("GMAT at 150 %") << 1 << 150 << "the Verbal section. You chose 150 % of the standard time" << true;
+    }
+    void testHelp()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, timepercent);
+        QFETCH(QString, fragment);
+        SharedRecord m = recordOf(kind);
+        m.timepercent = timepercent;
+        const QString text = testHelpText(m);
+        QFETCH(bool, present);
+        QVERIFY2(text.contains(fragment) == present, qPrintable(fragment));
+    }
+
     // Fragments that tell the texts of each family and variant apart.
     void fragments_data()
     {
@@ -66,6 +96,8 @@ private Q_SLOTS:
         QTest::newRow("GRE instructions: last") << 3 << "instructions"
             << P + "SENTENCE COMPLETION consists of a sentence with underlined spaces. You must pick the most "
                    "appropriate word (or words) to fit into the sentence. ";
+        QTest::newRow("GRE load: the GRE's own") << 2 << "load" << "without answering it; that is how the GRE CAT works.";
+        QTest::newRow("GMAT load: the GMAT's own") << 0 << "load" << "without answering it; that is how the GMAT works.";
         QTest::newRow("GMAT load: three breaks") << 0 << "load"
             << "needed to answer the question." + P + P + P + "GRAMMAR QUESTIONS: (on the verbal section)" + P + "Correct";
         QTest::newRow("GMAT load: timing") << 1 << "load" << "Note: the clock on test day will not show seconds until the final five minutes.";
