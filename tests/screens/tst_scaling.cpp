@@ -163,6 +163,32 @@ QRect paintedRect(const QWidget* w)
 // its control at its font, a caption under another control or over another caption, a table's
 // heading or cell larger than its column or row, a chart's text that Qt Charts cut ("...") or
 // that reaches past the chart's edge.
+// The controls of a screen that scrolling cannot bring into its window: a screen larger than
+// its window must scroll to every control it shows, wherever the zoom puts it.
+QStringList unreachable(ScaledScreen* screen)
+{
+    QStringList out;
+    QScrollArea* area = screen->scrollArea();
+    const QSize view = area->viewport()->size();
+    const QSize reach(view.width() + area->horizontalScrollBar()->maximum(),
+                      view.height() + area->verticalScrollBar()->maximum());
+    for (QWidget* w : screen->canvas()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible() || w->property("designedPlace").isNull())
+            continue;
+        const QRect onStage(w->mapTo(area->widget(), QPoint()), w->size());
+        if (onStage.right() >= reach.width() || onStage.bottom() >= reach.height())
+            out << QStringLiteral("%1 at %2,%3 %4x%5 beyond %6x%7")
+                       .arg(w->objectName())
+                       .arg(onStage.x())
+                       .arg(onStage.y())
+                       .arg(onStage.width())
+                       .arg(onStage.height())
+                       .arg(reach.width())
+                       .arg(reach.height());
+    }
+    return out;
+}
+
 QStringList cutTexts(QWidget* screen)
 {
     QStringList cut;
@@ -356,6 +382,8 @@ private Q_SLOTS:
             settle();
             for (const QString& c : cutTexts(screen))
                 cut << QStringLiteral("%1: %2").arg(QLatin1String(state), c);
+            for (const QString& c : unreachable(screen))
+                cut << QStringLiteral("%1, out of reach: %2").arg(QLatin1String(state), c);
         };
         look(r.screens.introduction(), "introduction");
         r.screens.introduction()->changeTestButton->click();
