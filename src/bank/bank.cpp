@@ -140,9 +140,10 @@ public:
 std::vector<CarriedTest> carriedTests()
 {
     std::vector<CarriedTest> carried;
-    for (int kind = 0; kind < 5; ++kind) {
+    for (const KindProfile& profile : kindProfiles()) {
+        const int kind = profile.testkind;
         std::vector<int> numbers;
-        for (const QString& name : ResourceFolder(QStringLiteral(":/bank/") + sectionOption(kind)).children()) {
+        for (const QString& name : ResourceFolder(QStringLiteral(":/bank/") + QLatin1String(profile.option)).children()) {
             // "testN.json"
             if (!name.startsWith(QLatin1String("test")) || !name.endsWith(QLatin1String(".json")))
                 continue;

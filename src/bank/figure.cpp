@@ -1,10 +1,11 @@
 #include "figure.h"
+#include "state/testkinds.h"
 
 #include <QXmlStreamReader>
 
 QString figureResource(int testkind, int testnumber)
 {
-    const char* stem = testkind == 2 ? "gre_math" : testkind == 0 ? "gmat_quantitative" : nullptr;
+    const char* stem = validKind(testkind) ? profileOf(testkind).figureStem : nullptr;
     if (!stem || testnumber < 1)
         return {};
     return QStringLiteral(":/figures/%1_%2_q9.svg").arg(QLatin1String(stem)).arg(testnumber);

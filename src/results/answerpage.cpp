@@ -11,15 +11,6 @@
 
 namespace {
 
-constexpr std::array<int, 61> percentiles = {
-    0,  1,  1,  1,  1,  1,  1,  1,  2,  2,  3,  4,  4,  5,  6,  7,  9,  11, 13, 15, 17,
-    19, 23, 26, 30, 33, 35, 38, 43, 47, 50, 57, 58, 59, 64, 67, 73, 76, 78, 81, 83,
-    85, 87, 90, 91, 92, 94, 95, 96, 97, 97, 98, 99, 99, 99, 99, 99, 99, 99, 99, 99};
-constexpr std::array<int, 61> greMathPercentiles = {
-    0,  1,  1,  1,  1,  1,  1,  1,  2,  2,  3,  4,  5,  6,  7,  8,  9,  10, 13, 14, 16,
-    18, 22, 24, 26, 27, 28, 32, 35, 37, 40, 42, 45, 48, 50, 54, 57, 59, 61, 63, 66,
-    68, 72, 73, 74, 76, 78, 80, 84, 86, 89, 90, 92, 94, 94, 97, 97, 97, 97, 97, 97};
-
 QString s(const char* text) { return QString::fromLatin1(text); }
 
 }  // namespace
@@ -39,7 +30,7 @@ QString timeText(const std::optional<int>& minutes, const std::optional<int>& se
 
 int shownScore(int testkind, int sectscore)
 {
-    return testkind > 1 ? 200 + 10 * sectscore : sectscore;
+    return profileOf(testkind).greScale() ? 200 + 10 * sectscore : sectscore;
 }
 
 int rowsShown(int testkind)
@@ -72,9 +63,10 @@ int sectionScore(int testkind, double ability, int qcount, int qnum, int correct
                                               : std::floor(ability * answered / qcount);
     const int raw = static_cast<int>(std::clamp(exact, -1000.0, 1000.0));
     int score = raw > 59.9 ? 60 : raw > 52 ? raw - 4 : raw - 5;
-    if (testkind > 1 && score < 45)
+    const KindProfile& kind = profileOf(testkind);
+    if (kind.greScale() && score < 45)
         score += 3;
-    if (testkind == 0 && correct >= 34 && correct <= 37)
+    if (kind.topByRightAnswers && correct >= 34 && correct <= 37)
         score = 60 - (37 - correct);
     return score < 1 ? 1 : score;
 }
@@ -82,7 +74,7 @@ int sectionScore(int testkind, double ability, int qcount, int qnum, int correct
 int percentileOf(int testkind, int sectscore)
 {
     const int k = std::clamp(sectscore, 0, 60);
-    return testkind == 2 ? greMathPercentiles[k] : percentiles[k];
+    return (*profileOf(testkind).percentiles)[k];
 }
 
 AnswerPage buildAnswerPage(SharedRecord& m)

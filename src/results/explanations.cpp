@@ -3,8 +3,10 @@
 #include "results/answerpage.h"
 #include "runner/layout.h"
 #include "state/sharedrecord.h"
+#include "state/testkinds.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -43,71 +45,76 @@ Recipe fourChoices()
     return r;
 }
 
-bool readingKind(int kind) { return kind == 1 || kind == 3 || kind == 4; }
-
-Recipe recipeFor(int n, int kind)
+Recipe wideE()
 {
     Recipe r;
-    switch (n) {
-    case 1:
-        r.prefixE = QStringLiteral("E)  ");
-        return r;
-    case 2:
-        if (kind == 1 || kind == 4) {
-            r.midPassage = 2;
-            r.midAfterNewline = true;
-        }
-        return r;
-    case 3:
-    case 4:
-        if (kind == 1 || kind == 4) {
-            r.midPassage = 2;
-            r.midBreaks = n == 4 && kind == 1 ? 3 : 2;
-        }
-        return r;
-    case 8:
-        return kind == 3 ? passageFirst(8) : kind == 2 ? fourChoices() : r;
-    case 9:
-        return kind == 3 ? passageFirst(8) : r;
-    case 10:
-        if (kind == 3)
-            return passageFirst(8);
-        r.prefixE = QStringLiteral("E)  ");
-        return r;
-    case 12:
-        if (kind == 1) {
-            r = passageFirst(12);
-            r.midBreaks = 2;
-            r.prefixA = QStringLiteral("A)  ");
-            return r;
-        }
-        return kind == 3 || kind == 4 ? passageFirst(12) : r;
-    case 13:
-        return readingKind(kind) ? passageFirst(12) : r;
-    case 14:
-    case 15:
-        return readingKind(kind) ? bareHeader(12) : r;
-    case 16:
-        return kind == 2 ? fourChoices() : r;
-    case 22:
-    case 23:
-    case 25:
-        return readingKind(kind) ? passageFirst(22) : r;
-    case 24:
-        return readingKind(kind) ? bareHeader(22) : kind == 2 ? fourChoices() : r;
-    case 32:
-    case 33:
-        return readingKind(kind) ? passageFirst(32) : r;
-    case 34:
-        if (kind == 3) {
-            r = passageFirst(32);
-            r.leadBreaks = 2;
-            return r;
-        }
-        return readingKind(kind) ? passageFirst(32) : r;
-    default:
-        return r;
+    r.prefixE = QStringLiteral("E)  ");
+    return r;
+}
+
+// The first group's passage between the header and the stem.
+Recipe groupTwo(bool afterNewline, int breaks)
+{
+    Recipe r;
+    r.midPassage = 2;
+    r.midAfterNewline = afterNewline;
+    r.midBreaks = breaks;
+    return r;
+}
+
+Recipe leadBreaks(Recipe r, int breaks)
+{
+    r.leadBreaks = breaks;
+    return r;
+}
+
+struct PositionRecipe {
+    int position;
+    Recipe recipe;
+};
+
+// Each layout's positions whose explanation differs from the standard one.
+const std::vector<PositionRecipe>& recipesOf(ExplanationLayout layout)
+{
+    static const std::vector<PositionRecipe> gmatQuantitative = {{1, wideE()}, {10, wideE()}};
+    static const std::vector<PositionRecipe> gmatVerbal = [] {
+        Recipe twelve = passageFirst(12);
+        twelve.midBreaks = 2;
+        twelve.prefixA = QStringLiteral("A)  ");
+        return std::vector<PositionRecipe>{
+            {1, wideE()},           {2, groupTwo(true, 1)},   {3, groupTwo(false, 2)}, {4, groupTwo(false, 3)},
+            {10, wideE()},          {12, twelve},             {13, passageFirst(12)},  {14, bareHeader(12)},
+            {15, bareHeader(12)},   {22, passageFirst(22)},   {23, passageFirst(22)},  {24, bareHeader(22)},
+            {25, passageFirst(22)}, {32, passageFirst(32)},   {33, passageFirst(32)},  {34, passageFirst(32)}};
+    }();
+    static const std::vector<PositionRecipe> greMath = {
+        {1, wideE()}, {8, fourChoices()}, {10, wideE()}, {16, fourChoices()}, {24, fourChoices()}};
+    static const std::vector<PositionRecipe> greVerbal = {
+        {1, wideE()},           {8, passageFirst(8)},   {9, passageFirst(8)},   {10, passageFirst(8)},
+        {12, passageFirst(12)}, {13, passageFirst(12)}, {14, bareHeader(12)},   {15, bareHeader(12)},
+        {22, passageFirst(22)}, {23, passageFirst(22)}, {24, bareHeader(22)},   {25, passageFirst(22)},
+        {32, passageFirst(32)}, {33, passageFirst(32)}, {34, leadBreaks(passageFirst(32), 2)}};
+    static const std::vector<PositionRecipe> greAnalytical = {
+        {1, wideE()},           {2, groupTwo(true, 1)}, {3, groupTwo(false, 2)}, {4, groupTwo(false, 2)},
+        {10, wideE()},          {12, passageFirst(12)}, {13, passageFirst(12)},  {14, bareHeader(12)},
+        {15, bareHeader(12)},   {22, passageFirst(22)}, {23, passageFirst(22)},  {24, bareHeader(22)},
+        {25, passageFirst(22)}, {32, passageFirst(32)}, {33, passageFirst(32)},  {34, passageFirst(32)}};
+    switch (layout) {
+    case ExplanationLayout::GmatQuantitative: return gmatQuantitative;
+    case ExplanationLayout::GmatVerbal: return gmatVerbal;
+    case ExplanationLayout::GreMath: return greMath;
+    case ExplanationLayout::GreVerbal: return greVerbal;
+    case ExplanationLayout::GreAnalytical: break;
     }
+    return greAnalytical;
+}
+
+Recipe recipeFor(int n, ExplanationLayout layout)
+{
+    for (const PositionRecipe& p : recipesOf(layout))
+        if (p.position == n)
+            return p.recipe;
+    return Recipe{};
 }
 
 QString compose(const SharedRecord& m, int n, const Recipe& r)
@@ -153,9 +160,9 @@ ExplanationView composeExplanation(SharedRecord& m, int n)
         v.rectangleFigure = v.circleFigure = v.picture = false;
         return v;
     }
-    v.text = compose(m, n, recipeFor(n, m.testkind));
+    v.text = compose(m, n, recipeFor(n, profileOf(m.testkind).explanations));
     m.parabreak = crlf;
-    const bool mathFirstTests = m.testkind == 0 || m.testkind == 2;
+    const bool mathFirstTests = profileOf(m.testkind).mathLayout;
     if (n == 2) {
         v.rectangleFigure = true;
         v.circleFigure = true;

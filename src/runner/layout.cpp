@@ -3,18 +3,13 @@
 #include "bank/figure.h"
 #include "state/numtext.h"
 #include "state/sharedrecord.h"
+#include "state/testkinds.h"
 
 #include <QStringList>
 
 namespace {
 
-struct Group {
-    int first, last;
-};
-constexpr Group verbalGroups[] = {{8, 10}, {12, 15}, {22, 25}};                 // kind 3
-constexpr Group readingGroups[] = {{2, 4}, {12, 15}, {22, 25}, {32, 34}};       // kinds 1 and 4
-
-// The rules of the reading kinds (1, 3, 4) differ only in these numbers.
+// The reading kinds' layouts differ only in these numbers.
 struct ReadingLayout {
     TwipsRect question;
     double circleLeft, boxLeft, boxWidth;
@@ -36,44 +31,30 @@ void apply(QuestionLayout& s, const ReadingLayout& l)
     }
 }
 
-QString groupHeading(const Group& g)
+QString groupHeading(const PassageGroup& g)
 {
     return QStringLiteral("Questions %1 - %2").arg(g.first).arg(g.last);
 }
 
-const Group* findGroup(int testkind, int position)
-{
-    const auto search = [position](const auto& groups) -> const Group* {
-        for (const Group& g : groups)
-            if (position >= g.first && position <= g.last)
-                return &g;
-        return nullptr;
-    };
-    if (testkind == 3)
-        return search(verbalGroups);
-    if (testkind == 1 || testkind == 4)
-        return search(readingGroups);
-    return nullptr;
-}
-
 void layoutReading(const SharedRecord& m, int position, QuestionLayout& s, bool narrow)
 {
-    if (const Group* g = findGroup(m.testkind, position)) {
+    const KindProfile& kind = profileOf(m.testkind);
+    if (const PassageGroup* g = kind.groupAt(position)) {
         QString heading;
-        if (m.testkind == 4)
+        if (kind.groupHeading == GroupHeading::AboveWithBlankLine)
             heading = groupHeading(*g) + m.parabreak + m.parabreak;
-        else if (m.testkind == 1 && narrow && g->first == 2)
+        else if (kind.groupHeading == GroupHeading::FirstGroupWhenNarrow && narrow && g->first == 2)
             heading = groupHeading(*g) + m.parabreak;
         s.passageVisible = true;
         s.passage = heading + m.passage[g->first];
         ReadingLayout l = groupLayout;
-        if (m.testkind == 1 && !narrow)
-            l.question.width = 5000;
+        if (kind.wideGroupQuestionWidth > 0 && !narrow)
+            l.question.width = kind.wideGroupQuestionWidth;
         apply(s, l);
     } else {
         s.passageVisible = false;
         s.passage = m.passage[2];
-        apply(s, narrow || m.testkind == 4 ? narrowLayout : wideLayout);
+        apply(s, narrow || kind.narrowPlacesOnWide ? narrowLayout : wideLayout);
     }
     s.buttonLeft = narrow ? narrowButtons : wideButtons;
 }
@@ -92,10 +73,12 @@ void layoutMath(const SharedRecord& m, int position, int bankoffset, QuestionLay
         const quint32 green = 0x00C0FFC0;
         if (q == 2 && m.testnumber == 1) {
             s.rectangleFigureVisible = s.circleFigureVisible = true;
-            if (m.testkind == 0 && narrow && bankoffset == 0)
-                s.rectangleFigureFill = green;
-            if (((m.testkind == 0 && !narrow) || (m.testkind == 2 && narrow)) && bankoffset == m.qcount)
-                s.rectangleFigureFill = s.circleFigureFill = green;
+            for (const ShapeFill& f : profileOf(m.testkind).shapeFills)
+                if (f.narrow == narrow && bankoffset == f.tier * m.qcount) {
+                    s.rectangleFigureFill = green;
+                    if (f.circleToo)
+                        s.circleFigureFill = green;
+                }
         } else if (m.testnumber == 2) {
             s.rectangleFigureVisible = true;
         } else if (m.testnumber == 5) {
@@ -129,7 +112,7 @@ void layoutMath(const SharedRecord& m, int position, int bankoffset, QuestionLay
 
 int passageGroup(int testkind, int position)
 {
-    const Group* g = findGroup(testkind, position);
+    const PassageGroup* g = profileOf(testkind).groupAt(position);
     return g ? g->first : 0;
 }
 
@@ -150,7 +133,7 @@ Comparison comparisonOf(const QString& columns)
 void loadTestScreen(SharedRecord& m, QuestionLayout& s)
 {
     s.figure = figureResource(m.testkind, m.testnumber);
-    if (m.testkind == 1 || m.testkind == 3 || m.testkind == 4) {
+    if (profileOf(m.testkind).readingKind()) {
         m.parabreak = crlf;
         s.answerPoints = 8;
     }
@@ -170,8 +153,9 @@ void display(const SharedRecord& m, int position, int bankoffset, QuestionLayout
 {
     const int i = bankoffset + position;
     const bool narrow = m.screenwidth < narrowBelowTwips;
-    if (m.testkind == 2) {
-        const bool second = position % 8 == 0;
+    const KindProfile& kind = profileOf(m.testkind);
+    if (kind.comparisonEvery > 0) {
+        const bool second = kind.comparisonAt(position);
         s.secondQuestionVisible = second;
         s.circleEVisible = !second;
         // The question box lies beneath the second one and holds the same stem: hidden, a screen
@@ -184,7 +168,7 @@ void display(const SharedRecord& m, int position, int bankoffset, QuestionLayout
             s.columnB = c.columnB;
         }
     }
-    if (m.testkind == 0 || m.testkind == 2)
+    if (kind.mathLayout)
         layoutMath(m, position, bankoffset, s, narrow);
     else
         layoutReading(m, position, s, narrow);
@@ -212,7 +196,7 @@ QuestionLayout itemLayout(const SharedRecord& m, const QuestionLayout& loaded, i
     QuestionLayout s = loaded;
     const int position = positionOf(index, m.qcount), bankoffset = index - position;
     // The math positions with figures keep the layout of the question before them.
-    if ((m.testkind == 0 || m.testkind == 2) && (position == 2 || position == 9))
+    if (profileOf(m.testkind).mathLayout && (position == 2 || position == 9))
         display(m, position - 1, bankoffset, s);
     display(m, position, bankoffset, s);
     return s;

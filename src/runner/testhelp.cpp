@@ -217,7 +217,7 @@ QString gmatHelp(const SharedRecord& m)
 
 QString farewellText(int testkind)
 {
-    const bool gmat = testkind == 0;
+    const bool gmat = profileOf(testkind).gmat();
     return s("We hope you have found our free %1 MATH section useful. If you have any questions, write to us at "
              "%2. %3 offers 5 complete %1 CAT tests in its online prep course; see %4.")
         .arg(gmat ? s("GMAT") : s("GRE"), s(gmat ? makerGmatSupport : makerGreSupport), s(makerName),
@@ -226,5 +226,5 @@ QString farewellText(int testkind)
 
 QString testHelpText(const SharedRecord& m)
 {
-    return isGmat(m.testkind) ? gmatHelp(m) : greHelp(m);
+    return profileOf(m.testkind).gmat() ? gmatHelp(m) : greHelp(m);
 }

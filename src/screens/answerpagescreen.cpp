@@ -1,4 +1,5 @@
 #include "answerpagescreen.h"
+#include "state/testkinds.h"
 
 #include "breakdownview.h"
 #include "pacechartview.h"
@@ -270,11 +271,14 @@ void AnswerPageScreen::load()
     m.newline = crlf;
     figurePicture->setSource(figureResource(m.testkind, m.testnumber));
     downloadMoreButton->hide();
-    if (m.testnumber == 1 && m.testkind == 2) {
-        downloadMoreButton->setText(QStringLiteral("Download more GRE tests and interpret your score"));
-        widgets::keepTextWhole(downloadMoreButton);
-        downloadMoreButton->show();
-    } else if (m.testnumber == 1 && m.testkind == 0) {
+    const KindProfile& kind = profileOf(m.testkind);
+    if (m.testnumber == 1 && *kind.downloadCaption) {
+        // The designed caption is the GMAT's; another kind's is grown to fit whole.
+        const QString caption = QString::fromLatin1(kind.downloadCaption);
+        if (downloadMoreButton->text() != caption) {
+            downloadMoreButton->setText(caption);
+            widgets::keepTextWhole(downloadMoreButton);
+        }
         downloadMoreButton->show();
     }
     if (m.allowprint == 1) {
@@ -327,7 +331,7 @@ void AnswerPageScreen::load()
                 .arg(n)
                 .arg(pr.slow ? QStringLiteral(", more than double the time allotted") : QString()));
     }
-    if (m.testkind == 1) {
+    if (profileOf(m.testkind).groupBreakdown) {
         groupScoreLabel->setText(widgets::displayText(page.groupText));
         groupScoreLabel->show();
     }
@@ -483,8 +487,8 @@ void AnswerPageScreen::quit()
     if (platform.msgBox(this, QStringLiteral("Are you sure you want to quit?"), msgbox::YesNoQuestion | msgbox::DefaultNo,
                         QStringLiteral("Quit?")) != msgbox::Yes)
         return;
-    if (m.offermore == 1 && m.testnumber == 1 && (m.testkind == 0 || m.testkind == 2)) {
-        const bool gmat = m.testkind == 0;
+    if (m.offermore == 1 && m.testnumber == 1 && profileOf(m.testkind).freeTestPage) {
+        const bool gmat = profileOf(m.testkind).gmat();
         const QString prompt = gmat ? QStringLiteral(
                                           " Would you like to get more GMAT resources and find out how to "
                                           "interpret your score? ")
@@ -507,10 +511,11 @@ void AnswerPageScreen::quit()
 void AnswerPageScreen::downloadMore()
 {
     const SharedRecord& m = screens_.record();
-    if (m.testnumber != 1 || (m.testkind != 0 && m.testkind != 2))
+    const char* free = profileOf(m.testkind).freeTestPage;
+    if (m.testnumber != 1 || !free)
         return;
     QString error;
-    const QUrl page(QString::fromLatin1(m.testkind == 0 ? makerGmatPage : makerGrePage));
+    const QUrl page(QString::fromLatin1(free));
     if (!screens_.platform().openUrl(page, &error))
         screens_.platform().msgBox(this, error, msgbox::OkInfo, QStringLiteral("Download"));
 }

@@ -193,7 +193,7 @@ void IntroductionScreen::showTest()
     widgets::setText(introductionBox, longLoadText(m));
     widgets::setCaption(titleLabel, introTitle(m.testkind, m.testnumber));
     widgets::fitText(titleLabel);
-    if (m.testkind == 3 || m.testkind == 4)
+    if (profileOf(m.testkind).shortIntroText)
         widgets::setText(introductionBox, shortGreText(m));
     for (QPushButton* b : {instructionsButton, velomarkButton, howToBuyButton})
         widgets::setFace(b, b == instructionsButton ? widgets::lightYellow : widgets::buttonFace);

@@ -1,4 +1,5 @@
 #include "splashscreen.h"
+#include "state/testkinds.h"
 
 #include "introductionscreen.h"
 #include "testseries.h"
@@ -160,10 +161,11 @@ void SplashScreen::load()
     // font database, which takes longer than putting up the window itself.
     show();
     QGuiApplication::sync();
-    const bool series = m.testkind == 2 && m.testnumber == 0;  // the free GRE Math test offers the series
+    // The free GRE Math test (test number 0) offers the series.
+    const bool series = profileOf(m.testkind).comparisonEvery > 0 && m.testnumber == 0;
     buildControls(series);
-    widgets::setCaption(titleLabel, m.testkind < 2 ? QStringLiteral("GMAT CAT (Computer-Adaptive Test)")
-                                                   : QStringLiteral("GRE CAT (Computer-Adaptive Test)"));
+    widgets::setCaption(titleLabel, profileOf(m.testkind).gmat() ? QStringLiteral("GMAT CAT (Computer-Adaptive Test)")
+                                                                  : QStringLiteral("GRE CAT (Computer-Adaptive Test)"));
     widgets::fitText(titleLabel);
     if (series)
         for (QPushButton* b : testButtons)

@@ -35,7 +35,7 @@ TestChooserScreen::TestChooserScreen(ScreenSet& screens)
         const SeriesButton& s = seriesButtons[i];
         auto* b = new QPushButton(QString::fromLatin1(s.caption), canvas());
         b->setObjectName(QStringLiteral("testButton%1").arg(i + 1));
-        const double spread = s.testkind == 2 ? -columnSpread : s.testkind == 4 ? columnSpread : 0;
+        const double spread = profileOf(s.testkind).gridShift * columnSpread;
         widgets::place(b, s.left + spread, s.top - gridRaise, s.width, seriesButtonHeight);
         widgets::setFace(b, seriesButtonFace);
         widgets::setFore(b, 0x00000000);

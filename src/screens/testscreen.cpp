@@ -1,4 +1,5 @@
 #include "testscreen.h"
+#include "state/testkinds.h"
 
 #include "bank/bank.h"
 #include "runner/answering.h"
@@ -404,7 +405,7 @@ void TestScreen::quitClicked()
     if (ask(QStringLiteral("Are you sure you want to quit?"), msgbox::YesNoQuestion | msgbox::DefaultNo, QStringLiteral("Quit?")) !=
         msgbox::Yes)
         return;
-    if (m.testnumber == 1 && (m.testkind == 0 || m.testkind == 2))
+    if (m.testnumber == 1 && profileOf(m.testkind).freeTestPage)
         ask(farewellText(m.testkind), msgbox::OkInfo, QStringLiteral("Online Prep Course"));
     ended_ = true;
     tickTimer.stop();

@@ -128,7 +128,7 @@ QString introTitle(int testkind, int testnumber)
 
 QString longLoadText(const SharedRecord& m)
 {
-    return isGmat(m.testkind) ? gmatText(m.parabreak, Variant::Load) : greText(m.parabreak, Variant::Load);
+    return profileOf(m.testkind).gmat() ? gmatText(m.parabreak, Variant::Load) : greText(m.parabreak, Variant::Load);
 }
 
 QString shortGreText(const SharedRecord& m)
@@ -147,13 +147,13 @@ QString shortGreText(const SharedRecord& m)
 
 QString instructionsText(const SharedRecord& m)
 {
-    return isGmat(m.testkind) ? gmatText(m.parabreak, Variant::Instructions)
+    return profileOf(m.testkind).gmat() ? gmatText(m.parabreak, Variant::Instructions)
                               : greText(m.parabreak, Variant::Instructions);
 }
 
 QString velomarkText(const SharedRecord& m)
 {
-    const bool gmat = isGmat(m.testkind);
+    const bool gmat = profileOf(m.testkind).gmat();
     const QString exam = gmat ? s("GMAT") : s("GRE");
     QStringList items;
     items << (gmat ? s("HOW THE GMAT VELOMARK WORKS") : s("HOW THE TEST VELOMARK WORKS"))

@@ -52,14 +52,14 @@ QCommandLineOption testOption()
 QString carriedText(const std::vector<CarriedTest>& carried)
 {
     QStringList sections;
-    for (int kind = 0; kind < 5; ++kind) {
+    for (const KindProfile& kind : kindProfiles()) {
         QStringList numbers;
         for (const CarriedTest& t : carried)
-            if (t.testkind == kind)
+            if (t.testkind == kind.testkind)
                 numbers << QString::number(t.testnumber);
         if (!numbers.isEmpty())
             sections << QStringLiteral("%1 (%2 %3)")
-                            .arg(sectionOption(kind),
+                            .arg(QLatin1String(kind.option),
                                  numbers.size() == 1 ? QStringLiteral("test") : QStringLiteral("tests"),
                                  numbers.join(QStringLiteral(", ")));
     }
@@ -119,7 +119,7 @@ StartChoice chooseStart(const QStringList& arguments, const BuildConfig& build, 
     int kind = choice.config.testkind;
     if (parser.isSet(section)) {
         kind = kindOfSection(parser.value(section));
-        if (kind < 0) {
+        if (!validKind(kind)) {
             choice.refusal = QStringLiteral("there is no section \"%1\"; the sections here are %2")
                                  .arg(parser.value(section), carriedText(carried));
             return choice;
@@ -150,7 +150,7 @@ void startProgram(SharedRecord& m, const BuildConfig& config, double screenWidth
     m.showbuy = 0;
     m.testnumber = config.testnumber;
     m.offermore = config.offermore;
-    if (m.testnumber == 1 && m.testkind == 0)
+    if (m.testnumber == 1 && profileOf(m.testkind).firstTestIsFree)
         m.showbuy = 1;
     m.allowprint = config.allowprint;
     m.parabreak = crlf2;

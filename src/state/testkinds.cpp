@@ -1,5 +1,6 @@
 #include "testkinds.h"
 
+#include "maker.h"
 #include "sharedrecord.h"
 
 #include <algorithm>
@@ -52,15 +53,6 @@ constexpr std::array<int, 36> greAnalyticalHigh = {
     0, 100, 200, 305, 410, 520, 630, 740, 850, 955, 1060, 1165, 1270, 1375, 1480, 1585, 1690, 1795, 1900, 2005,
     2110, 2215, 2320, 2425, 2525, 2625, 2725, 2825, 2925, 3025, 3125, 3220, 3315, 3410, 3505, 3600};
 
-const std::array<KindParams, 5> kinds = {{
-    {37, 4499, {"Quantitative", "Quantitative", "Quantitative"}, {gmatQuant, gmatQuant, gmatQuant}},
-    {41, 4499, {"Verbal", "Verbal", "Verbal"}, {gmatVerbalLowMedium, gmatVerbalLowMedium, gmatVerbalHigh}},
-    {28, 2699, {"GRE-Quantitative", "GRE-Math", "GRE-Quantitative"}, {greMathLow, greMathMedium, greMathHigh}},
-    {30, 1799, {"GRE-Verbal", "GRE-Verbal", "GRE-Verbal"}, {greVerbalLow, greVerbalMedium, greVerbalHigh}},
-    {35, 3599, {"GRE-Analytical", "GRE-Analytical", "GRE-Analytical"},
-     {greAnalyticalLow, greAnalyticalMedium, greAnalyticalHigh}},
-}};
-
 // Step weights as runs of positions: {first, last, weight}.
 struct Run {
     int first, last;
@@ -76,12 +68,168 @@ constexpr Run freeTestWeights[] = {{1, 2, 3.1},   {3, 3, 3.0},   {4, 7, 1.0},   
                                    {10, 13, 0.7}, {14, 14, 0.5}, {15, 17, 0.7}, {18, 20, 0.6},
                                    {21, 38, 0.5}, {39, 42, 0.2}};
 
-template <std::size_t N>
-void writeRuns(SharedRecord& m, const Run (&runs)[N])
+void writeRuns(SharedRecord& m, std::span<const Run> runs)
 {
     for (const Run& r : runs)
         for (int p = r.first; p <= r.last; ++p)
             m.stepweight[p] = r.weight;
+}
+
+// Percentiles by section score 0..60.
+constexpr std::array<int, 61> percentiles = {
+    0,  1,  1,  1,  1,  1,  1,  1,  2,  2,  3,  4,  4,  5,  6,  7,  9,  11, 13, 15, 17,
+    19, 23, 26, 30, 33, 35, 38, 43, 47, 50, 57, 58, 59, 64, 67, 73, 76, 78, 81, 83,
+    85, 87, 90, 91, 92, 94, 95, 96, 97, 97, 98, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+constexpr std::array<int, 61> greMathPercentiles = {
+    0,  1,  1,  1,  1,  1,  1,  1,  2,  2,  3,  4,  5,  6,  7,  8,  9,  10, 13, 14, 16,
+    18, 22, 24, 26, 27, 28, 32, 35, 37, 40, 42, 45, 48, 50, 54, 57, 59, 61, 63, 66,
+    68, 72, 73, 74, 76, 78, 80, 84, 86, 89, 90, 92, 94, 94, 97, 97, 97, 97, 97, 97};
+
+constexpr PassageGroup greVerbalGroups[] = {{8, 10}, {12, 15}, {22, 25}};
+constexpr PassageGroup fourGroups[] = {{2, 4}, {12, 15}, {22, 25}, {32, 34}};  // GMAT Verbal, GRE Analytical
+
+constexpr ShapeFill gmatQuantFills[] = {{true, 0, false}, {false, 1, true}};
+constexpr ShapeFill greMathFills[] = {{true, 1, true}};
+
+struct KindRow {
+    KindProfile profile;
+    std::span<const Run> weights;  // the step weights of the kind's tests
+};
+
+const std::array<KindRow, 5> rows = {{
+    {{.testkind = 0,
+      .exam = Exam::Gmat,
+      .option = "gmat-quantitative",
+      .title = "GMAT Quantitative",
+      .programTitle = "GMAT CAT Quantitative Practice",
+      .params = {37, 4499, {"Quantitative", "Quantitative", "Quantitative"}, {gmatQuant, gmatQuant, gmatQuant}},
+      .mathLayout = true,
+      .readingGroups = {},
+      .groupHeading = GroupHeading::None,
+      .wideGroupQuestionWidth = 0,
+      .narrowPlacesOnWide = false,
+      .comparisonEvery = 0,
+      .shapeFills = gmatQuantFills,
+      .figureStem = "gmat_quantitative",
+      .explanations = ExplanationLayout::GmatQuantitative,
+      .percentiles = &percentiles,
+      .firstTestIsFree = true,
+      .topByRightAnswers = true,
+      .freeTestPage = makerGmatPage,
+      .downloadCaption = "Download more GMAT tests and interpret your score",
+      .shortIntroText = false,
+      .groupBreakdown = false,
+      .gridShift = 0},
+     gmatWeights},
+    {{.testkind = 1,
+      .exam = Exam::Gmat,
+      .option = "gmat-verbal",
+      .title = "GMAT Verbal",
+      .programTitle = "GMAT CAT Verbal Practice",
+      .params = {41, 4499, {"Verbal", "Verbal", "Verbal"}, {gmatVerbalLowMedium, gmatVerbalLowMedium, gmatVerbalHigh}},
+      .mathLayout = false,
+      .readingGroups = fourGroups,
+      .groupHeading = GroupHeading::FirstGroupWhenNarrow,
+      .wideGroupQuestionWidth = 5000,
+      .narrowPlacesOnWide = false,
+      .comparisonEvery = 0,
+      .shapeFills = {},
+      .figureStem = nullptr,
+      .explanations = ExplanationLayout::GmatVerbal,
+      .percentiles = &percentiles,
+      .firstTestIsFree = false,
+      .topByRightAnswers = false,
+      .freeTestPage = nullptr,
+      .downloadCaption = "",
+      .shortIntroText = false,
+      .groupBreakdown = true,
+      .gridShift = 0},
+     gmatWeights},
+    {{.testkind = 2,
+      .exam = Exam::Gre,
+      .option = "gre-math",
+      .title = "GRE Math",
+      .programTitle = "GRE CAT Math Practice",
+      .params = {28, 2699, {"GRE-Quantitative", "GRE-Math", "GRE-Quantitative"}, {greMathLow, greMathMedium, greMathHigh}},
+      .mathLayout = true,
+      .readingGroups = {},
+      .groupHeading = GroupHeading::None,
+      .wideGroupQuestionWidth = 0,
+      .narrowPlacesOnWide = false,
+      .comparisonEvery = 8,
+      .shapeFills = greMathFills,
+      .figureStem = "gre_math",
+      .explanations = ExplanationLayout::GreMath,
+      .percentiles = &greMathPercentiles,
+      .firstTestIsFree = false,
+      .topByRightAnswers = false,
+      .freeTestPage = makerGrePage,
+      .downloadCaption = "Download more GRE tests and interpret your score",
+      .shortIntroText = false,
+      .groupBreakdown = false,
+      .gridShift = -1},
+     greWeights},
+    {{.testkind = 3,
+      .exam = Exam::Gre,
+      .option = "gre-verbal",
+      .title = "GRE Verbal",
+      .programTitle = "GRE CAT Verbal Practice",
+      .params = {30, 1799, {"GRE-Verbal", "GRE-Verbal", "GRE-Verbal"}, {greVerbalLow, greVerbalMedium, greVerbalHigh}},
+      .mathLayout = false,
+      .readingGroups = greVerbalGroups,
+      .groupHeading = GroupHeading::None,
+      .wideGroupQuestionWidth = 0,
+      .narrowPlacesOnWide = false,
+      .comparisonEvery = 0,
+      .shapeFills = {},
+      .figureStem = nullptr,
+      .explanations = ExplanationLayout::GreVerbal,
+      .percentiles = &percentiles,
+      .firstTestIsFree = false,
+      .topByRightAnswers = false,
+      .freeTestPage = nullptr,
+      .downloadCaption = "",
+      .shortIntroText = true,
+      .groupBreakdown = false,
+      .gridShift = 0},
+     greWeights},
+    {{.testkind = 4,
+      .exam = Exam::Gre,
+      .option = "gre-analytical",
+      .title = "GRE Analytical",
+      .programTitle = "GRE CAT Analytical Practice",
+      .params = {35, 3599, {"GRE-Analytical", "GRE-Analytical", "GRE-Analytical"},
+                 {greAnalyticalLow, greAnalyticalMedium, greAnalyticalHigh}},
+      .mathLayout = false,
+      .readingGroups = fourGroups,
+      .groupHeading = GroupHeading::AboveWithBlankLine,
+      .wideGroupQuestionWidth = 0,
+      .narrowPlacesOnWide = true,
+      .comparisonEvery = 0,
+      .shapeFills = {},
+      .figureStem = nullptr,
+      .explanations = ExplanationLayout::GreAnalytical,
+      .percentiles = &percentiles,
+      .firstTestIsFree = false,
+      .topByRightAnswers = false,
+      .freeTestPage = nullptr,
+      .downloadCaption = "",
+      .shortIntroText = true,
+      .groupBreakdown = false,
+      .gridShift = 1},
+     greWeights},
+}};
+
+const std::array<KindProfile, 5> profiles = [] {
+    std::array<KindProfile, 5> p{};
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        p[k] = rows[k].profile;
+    return p;
+}();
+
+int rowOf(int testkind)
+{
+    return validKind(testkind) ? testkind : 0;
 }
 
 // A section's length in whole seconds at a time allowed.
@@ -105,9 +253,27 @@ void writeKind(SharedRecord& m, const KindParams& k, SkillLevel level)
 
 }  // namespace
 
+const PassageGroup* KindProfile::groupAt(int position) const
+{
+    for (const PassageGroup& g : readingGroups)
+        if (position >= g.first && position <= g.last)
+            return &g;
+    return nullptr;
+}
+
+const KindProfile& profileOf(int testkind)
+{
+    return profiles[rowOf(testkind)];
+}
+
+std::span<const KindProfile> kindProfiles()
+{
+    return profiles;
+}
+
 const KindParams& kindParams(int testkind)
 {
-    return kinds[testkind >= 1 && testkind <= 4 ? testkind : 0];
+    return profileOf(testkind).params;
 }
 
 void applySkillLevel(SharedRecord& m, SkillLevel level)
@@ -115,12 +281,12 @@ void applySkillLevel(SharedRecord& m, SkillLevel level)
     // The GMAT Quantitative values are the defaults; the schedule entries above another kind's
     // question count keep them.
     m.skilllevel = static_cast<int>(level);
-    writeKind(m, kinds[0], level);
+    writeKind(m, profileOf(0).params, level);
     m.pacenum = 1;
     m.ability = 30;
     m.qnum = 1;
-    if (m.testkind >= 1 && m.testkind <= 4)
-        writeKind(m, kinds[m.testkind], level);
+    if (validKind(m.testkind))
+        writeKind(m, profileOf(m.testkind).params, level);
 }
 
 QString timeAllowanceName(int timepercent)
@@ -134,10 +300,8 @@ QString timeAllowanceName(int timepercent)
 
 void fillStepWeights(SharedRecord& m)
 {
-    if (m.testkind > 1)
-        writeRuns(m, greWeights);
-    else
-        writeRuns(m, gmatWeights);
+    writeRuns(m, rows[rowOf(m.testkind)].weights);
+    // The free first test's weights, over the table, wherever the record says it is that test.
     if (m.showbuy == 1)
         writeRuns(m, freeTestWeights);
 }
@@ -156,32 +320,22 @@ QString unsoundSettings(int skilllevel, int timepercent)
     return QString();
 }
 
-namespace {
-constexpr const char* sectionOptions[5] = {"gmat-quantitative", "gmat-verbal", "gre-math", "gre-verbal",
-                                           "gre-analytical"};
-constexpr const char* sectionTitles[5] = {"GMAT Quantitative", "GMAT Verbal", "GRE Math", "GRE Verbal",
-                                          "GRE Analytical"};
-constexpr const char* programTitles[5] = {"GMAT CAT Quantitative Practice", "GMAT CAT Verbal Practice",
-                                          "GRE CAT Math Practice", "GRE CAT Verbal Practice",
-                                          "GRE CAT Analytical Practice"};
-}  // namespace
-
 QString sectionOption(int testkind)
 {
-    return validKind(testkind) ? QString::fromLatin1(sectionOptions[testkind]) : QString();
+    return validKind(testkind) ? QString::fromLatin1(profileOf(testkind).option) : QString();
 }
 
 int kindOfSection(const QString& name)
 {
-    for (int k = 0; k < 5; ++k)
-        if (name == QLatin1String(sectionOptions[k]))
-            return k;
+    for (const KindProfile& p : kindProfiles())
+        if (name == QLatin1String(p.option))
+            return p.testkind;
     return -1;
 }
 
 QString sectionTitle(int testkind)
 {
-    return validKind(testkind) ? QString::fromLatin1(sectionTitles[testkind]) : QString();
+    return validKind(testkind) ? QString::fromLatin1(profileOf(testkind).title) : QString();
 }
 
 QString testTitle(int testkind, int testnumber)
@@ -191,5 +345,5 @@ QString testTitle(int testkind, int testnumber)
 
 QString programTitle(int testkind)
 {
-    return QString::fromLatin1(programTitles[validKind(testkind) ? testkind : 3]);
+    return QString::fromLatin1(profileOf(validKind(testkind) ? testkind : 3).programTitle);
 }

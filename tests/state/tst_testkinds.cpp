@@ -4,11 +4,57 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(SkillLevel)
 
 class TestTestKinds : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // What every kind's row must satisfy, whatever its values: its groups, comparisons and
+    // figures inside the section, its pace schedules one entry a question and ending at the
+    // section's length, its percentiles rising over the 61 section scores, its names unique.
+    void everyProfileIsSound_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (const KindProfile& p : kindProfiles())
+            QTest::newRow(p.title) << p.testkind;
+    }
+    void everyProfileIsSound()
+    {
+        QFETCH(int, kind);
+        const KindProfile& p = profileOf(kind);
+        QCOMPARE(p.testkind, kind);
+        const int q = p.params.qcount;
+        QVERIFY(q > 0 && q <= bounds::results && q <= bounds::pace);
+        int last = 0;
+        for (const PassageGroup& g : p.readingGroups) {
+            QVERIFY2(g.first > last && g.first < g.last && g.last <= q, qPrintable(QString::number(g.first)));
+            QVERIFY(g.first <= bounds::passages);
+            last = g.last;
+        }
+        QCOMPARE(p.readingKind(), !p.mathLayout);
+        if (p.comparisonEvery > 0)
+            QVERIFY(p.comparisonEvery <= q && p.mathLayout);
+        QCOMPARE(p.figureStem != nullptr, p.mathLayout);  // the math kinds' pictures at position 9
+        for (const ShapeFill& f : p.shapeFills)
+            QVERIFY(f.tier >= 0 && f.tier < (p.firstTestIsFree ? 4 : 3));
+        for (int level = 0; level < 3; ++level) {
+            const std::span<const int> schedule = p.params.schedule[level];
+            QCOMPARE(int(schedule.size()), q + 1);
+            QCOMPARE(schedule.front(), 0);
+            QCOMPARE(schedule.back(), p.params.sectionsecs + 1);
+            QVERIFY(std::is_sorted(schedule.begin(), schedule.end()));
+            QVERIFY(p.params.sectname[level] && *p.params.sectname[level]);
+        }
+        QVERIFY(p.percentiles && std::is_sorted(p.percentiles->begin(), p.percentiles->end()));
+        QVERIFY(p.percentiles->back() <= 99);
+        QCOMPARE(kindOfSection(QLatin1String(p.option)), kind);
+        for (const KindProfile& other : kindProfiles())
+            if (other.testkind != kind)
+                QVERIFY(qstrcmp(other.title, p.title) != 0 && qstrcmp(other.programTitle, p.programTitle) != 0);
+    }
+
     void applyLevel_data()
     {
         QTest::addColumn<int>("kind");
