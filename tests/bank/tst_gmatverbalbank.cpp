@@ -328,23 +328,28 @@ private Q_SLOTS:
 
     // A test-wise reader who always picks the longest choice, the second-longest, ... or the
     // shortest must not beat chance: the key's rank by length falls on each of the five ranks
-    // about one time in five ("about": the middle 95 % of the binomial count). Reading choices are
-    // also counted apart, where length says the most; Roman-numeral combinations are left out.
+    // about one time in five ("about": the middle 95 % of the binomial count). Each question type
+    // is also counted apart, since a reader learns a habit per type (the shortest correction is
+    // not always the right one); Roman-numeral combinations are left out.
     void keyLengthsFollowNoPattern_data()
     {
-        QTest::addColumn<bool>("readingOnly");
-        QTest::newRow("every entry") << false;
-        QTest::newRow("reading") << true;
+        QTest::addColumn<bool>("allTypes");
+        QTest::addColumn<int>("type");
+        QTest::newRow("every entry") << true << 0;
+        QTest::newRow("reading") << false << int(Type::Reading);
+        QTest::newRow("sentence correction") << false << int(Type::Grammar);
+        QTest::newRow("critical reasoning") << false << int(Type::Reasoning);
     }
     void keyLengthsFollowNoPattern()
     {
-        QFETCH(bool, readingOnly);
+        QFETCH(bool, allTypes);
+        QFETCH(int, type);
         std::array<int, 5> atRank{};  // [0]: the key is the longest (ties share the higher rank)
         int n = 0;
         for (const QJsonValue& value : gmatverbalbank::entries()) {
             const QJsonObject e = value.toObject();
             const int position = gmatverbalbank::positionOf(e.value(QLatin1String("index")).toInt());
-            if (isRoman(e) || (readingOnly && gmatverbalbank::typeAt(position) != Type::Reading))
+            if (isRoman(e) || (!allTypes && int(gmatverbalbank::typeAt(position)) != type))
                 continue;
             const QStringList choices = choicesOf(e);
             const int key = e.value(QLatin1String("answer")).toString()[0].unicode() - 'A';
