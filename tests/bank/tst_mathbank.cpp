@@ -511,6 +511,12 @@ private Q_SLOTS:
         // Index 2: the two shapes' rectangle stated as 12 by 7; a square is not their shape.
         QTest::newRow("figure out of shape")
             << withCheck(2, "figure", QJsonObject{{"width", "12"}, {"height", "12"}}) << "not the drawn one's shape";
+        // Test 2 draws the rectangle at position 9 too: index 37 states it as 36 by 21.
+        QJsonObject test2 = entryAt(37, 2);
+        QJsonObject test2Check = test2.value(QLatin1String("check")).toObject();
+        test2Check[QLatin1String("figure")] = QJsonObject{{"width", "21"}, {"height", "36"}};
+        test2[QLatin1String("check")] = test2Check;
+        QTest::newRow("test 2 figure on its side") << test2 << "not the drawn one's shape";
         // Index 8: $60 against 55, keyed A.
         QTest::newRow("comparison keyed equal") << with(8, "answer", QStringLiteral("C")) << "the columns give A";
         QTest::newRow("determined keyed undetermined") << with(8, "answer", QStringLiteral("D")) << "two admissible cases";
@@ -573,6 +579,35 @@ private Q_SLOTS:
                 if (seen.contains(s))
                     v << QStringLiteral("shared with %1: \"%2\"").arg(file, s);
         QVERIFY2(v.isEmpty(), qPrintable(v.join(QLatin1Char('\n'))));
+    }
+
+    // A data table stands in the stem as the banks write it: a heading line ending in a colon,
+    // one "label: values" line per row, and the question on a line of its own; a stray line
+    // break or a row without its label would show as a broken table.
+    void tablesAreLabelledRows_data() { addBankRows(); }
+    void tablesAreLabelledRows()
+    {
+        QFETCH(int, test);
+        static const QRegularExpression row(QStringLiteral("^[^:\\s][^:]*: \\S.*$"));
+        QStringList v;
+        int tables = 0;
+        for (const QJsonValue& value : mathbank::entries(test)) {
+            const QJsonObject e = value.toObject();
+            const QStringList lines = e.value(QLatin1String("stem")).toString().split(QLatin1Char('\n'));
+            if (lines.size() == 1)
+                continue;
+            ++tables;
+            const QString at = QStringLiteral("index %1: ").arg(e.value(QLatin1String("index")).toInt());
+            if (lines.size() < 4 || !lines.first().endsWith(QLatin1Char(':')))
+                v << at + QStringLiteral("a table opens with a heading line ending in a colon and has two rows or more");
+            for (int i = 1; i + 1 < lines.size(); ++i)
+                if (!row.match(lines[i]).hasMatch())
+                    v << at + QStringLiteral("row \"%1\" is not \"label: values\"").arg(lines[i]);
+            if (!lines.last().endsWith(QLatin1Char('?')))
+                v << at + QStringLiteral("the question follows the table on its own line");
+        }
+        QVERIFY2(tables > 0, "every bank has data questions");
+        QVERIFY2(v.isEmpty(), qPrintable(QLatin1Char('\n') + v.join(QLatin1Char('\n'))));
     }
 
     // A root with a slash after it reads two ways (is 2√3/3 the root of 3/3?): the text puts
