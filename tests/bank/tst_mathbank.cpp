@@ -1,5 +1,5 @@
-// The GRE Math bank: its layout, and every key recomputed with exact arithmetic from the values
-// each entry's "check" carries.
+// The GRE Math banks of tests 1 to 3: their layout, the positions the adaptive advance can reach,
+// and every key recomputed with exact arithmetic from the values each entry's "check" carries.
 //
 // "check" of a problem-solving entry: "value", the expression the answer rests on; optionally
 // "vars", points [{"a": "2"}, ...] at which expression choices are compared (the choices are then
@@ -16,7 +16,9 @@
 #include "bank/bank.h"
 #include "exactmath.h"
 #include "mathbankfile.h"
+#include "runner/answering.h"
 #include "state/sharedrecord.h"
+#include "state/testkinds.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -24,7 +26,9 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <map>
+#include <set>
 
 using exact::Bindings;
 using exact::MathError;
@@ -188,9 +192,9 @@ QStringList checkEntry(const QJsonObject& e)
     }
 }
 
-QJsonObject entryAt(int index)
+QJsonObject entryAt(int index, int test = 1)
 {
-    for (const QJsonValue& v : mathbank::entries())
+    for (const QJsonValue& v : mathbank::entries(test))
         if (v.toObject().value(QLatin1String("index")).toInt() == index)
             return v.toObject();
     return {};
@@ -202,6 +206,39 @@ QStringList stemsOf(const QString& path)
     for (const BankEntry& e : parseBank(mathbank::readFile(path)).entries)
         stems << e.stem;
     return stems;
+}
+
+// Which tiers can serve each position: the start and every run of right and wrong answers,
+// moved by the program's own step weights and tier rule.
+std::map<int, std::set<int>> reachableTiers()
+{
+    SharedRecord m;
+    m.testkind = int(TestKind::GreMath);
+    m.showbuy = 0;
+    fillStepWeights(m);
+    const int qcount = mathbank::tierSize;
+    std::map<int, std::set<int>> tiers;
+    // abilities before answering a position, by whole tenths, with the tier they chose
+    std::map<long long, std::pair<double, int>> states = {{300, {30.0, 1}}};
+    for (int p = 1; p <= qcount; ++p) {
+        std::map<long long, std::pair<double, int>> next;
+        for (const auto& [tenths, state] : states) {
+            tiers[p].insert(state.second);
+            for (int sign : {1, -1}) {
+                const double a = state.first + sign * m.stepweight[p + 1];
+                next[std::llround(a * 10)] = {a, tierOffset(a, qcount, 0) / qcount};
+            }
+        }
+        states = std::move(next);
+    }
+    return tiers;
+}
+
+void addBankRows()
+{
+    QTest::addColumn<int>("test");
+    for (int test : mathbank::tests)
+        QTest::addRow("test %d", test) << test;
 }
 
 // The numbers of an SVG attribute, as exact values.
@@ -319,11 +356,14 @@ private Q_SLOTS:
     // ---- the bank ----
 
     // The loader reads the bank and passes over the fields it does not know (stem2, check).
+    void loaderAcceptsTheBank_data() { addBankRows(); }
     void loaderAcceptsTheBank()
     {
-        const BankContent bank = parseBank(mathbank::readFile(mathbank::bankPath()));
+        QFETCH(int, test);
+        const BankContent bank = parseBank(mathbank::readFile(mathbank::bankPath(test)));
         QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
-        const QJsonArray json = mathbank::entries();
+        const QJsonArray json = mathbank::entries(test);
+        QVERIFY(!json.isEmpty());
         QCOMPARE(bank.entries.size(), std::size_t(json.size()));
         for (std::size_t i = 0; i < bank.entries.size(); ++i) {
             const QJsonObject o = json[int(i)].toObject();
@@ -333,11 +373,29 @@ private Q_SLOTS:
         QVERIFY(bank.passages.empty());
     }
 
+    // The section starts in the middle tier, and the first step weights are too small to leave
+    // it at once: positions 1 to 3 always come from the middle tier, position 4 from the middle
+    // or the top one, and from position 5 on every tier serves.
+    void reachablePositions()
+    {
+        const auto tiers = reachableTiers();
+        QCOMPARE(tiers.at(1), (std::set<int>{1}));
+        QCOMPARE(tiers.at(3), (std::set<int>{1}));
+        QCOMPARE(tiers.at(4), (std::set<int>{1, 2}));
+        for (int p = 5; p <= mathbank::tierSize; ++p)
+            QCOMPARE(tiers.at(p), (std::set<int>{0, 1, 2}));
+    }
+
+    // Every position a student can reach is filled. Test 1 was written before the reach was
+    // worked out and fills every position; the later tests leave an unreachable one empty.
+    void layout_data() { addBankRows(); }
     void layout()
     {
+        QFETCH(int, test);
+        const auto tiers = reachableTiers();
         QStringList v;
         std::map<int, QJsonObject> byIndex;
-        for (const QJsonValue& value : mathbank::entries()) {
+        for (const QJsonValue& value : mathbank::entries(test)) {
             const QJsonObject e = value.toObject();
             const int index = e.value(QLatin1String("index")).toInt();
             if (index < 1 || index > 3 * mathbank::tierSize)
@@ -348,10 +406,15 @@ private Q_SLOTS:
         static const QRegularExpression columns(QStringLiteral("^Column A: \\S.*\\nColumn B: \\S.*$"));
         for (int index = 1; index <= 3 * mathbank::tierSize; ++index) {
             const auto it = byIndex.find(index);
+            const int position = mathbank::positionOf(index);
+            const bool reachable = tiers.at(position).count((index - 1) / mathbank::tierSize) > 0;
             if (it == byIndex.end()) {
-                v << QStringLiteral("index %1 is missing").arg(index);
+                if (reachable)
+                    v << QStringLiteral("index %1 can be reached but is empty").arg(index);
                 continue;
             }
+            if (!reachable && test != 1)
+                v << QStringLiteral("index %1 can never be reached but is filled").arg(index);
             const QJsonObject& e = it->second;
             const QString at = QStringLiteral("index %1: ").arg(index);
             const QString answer = e.value(QLatin1String("answer")).toString();
@@ -386,9 +449,9 @@ private Q_SLOTS:
                 if (e.contains(QLatin1String("stem2")))
                     v << at + QStringLiteral("only comparisons have a stem2");
             }
-            const bool twoShapes = mathbank::positionOf(index) == 2;
-            if (twoShapes != e.value(QLatin1String("check")).toObject().contains(QLatin1String("figure")))
-                v << at + QStringLiteral("position 2, and only it, states the two shapes' rectangle in its check");
+            const bool shapes = mathbank::showsShapes(test, position);
+            if (shapes != e.value(QLatin1String("check")).toObject().contains(QLatin1String("figure")))
+                v << at + QStringLiteral("the positions that show the shapes, and only they, state the rectangle in the check");
         }
         QVERIFY2(v.isEmpty(), qPrintable(QLatin1Char('\n') + v.join(QLatin1Char('\n'))));
     }
@@ -396,8 +459,9 @@ private Q_SLOTS:
     void keysAreRecomputed_data()
     {
         QTest::addColumn<QJsonObject>("entry");
-        for (const QJsonValue& e : mathbank::entries())
-            QTest::addRow("index %d", e.toObject().value(QLatin1String("index")).toInt()) << e.toObject();
+        for (int test : mathbank::tests)
+            for (const QJsonValue& e : mathbank::entries(test))
+                QTest::addRow("test %d index %d", test, e.toObject().value(QLatin1String("index")).toInt()) << e.toObject();
     }
     void keysAreRecomputed()
     {
@@ -447,6 +511,12 @@ private Q_SLOTS:
         // Index 2: the two shapes' rectangle stated as 12 by 7; a square is not their shape.
         QTest::newRow("figure out of shape")
             << withCheck(2, "figure", QJsonObject{{"width", "12"}, {"height", "12"}}) << "not the drawn one's shape";
+        // Test 2 draws the rectangle at position 9 too: index 37 states it as 36 by 21.
+        QJsonObject test2 = entryAt(37, 2);
+        QJsonObject test2Check = test2.value(QLatin1String("check")).toObject();
+        test2Check[QLatin1String("figure")] = QJsonObject{{"width", "21"}, {"height", "36"}};
+        test2[QLatin1String("check")] = test2Check;
+        QTest::newRow("test 2 figure on its side") << test2 << "not the drawn one's shape";
         // Index 8: $60 against 55, keyed A.
         QTest::newRow("comparison keyed equal") << with(8, "answer", QStringLiteral("C")) << "the columns give A";
         QTest::newRow("determined keyed undetermined") << with(8, "answer", QStringLiteral("D")) << "two admissible cases";
@@ -470,14 +540,16 @@ private Q_SLOTS:
 
     // Line breaks are \n in the file; the loader turns them into CR LF, so a CR in the file would
     // end up unpaired on screen.
+    void noStrayCarriageReturn_data() { addBankRows(); }
     void noStrayCarriageReturn()
     {
+        QFETCH(int, test);
         QStringList v;
-        for (const QJsonValue& e : mathbank::entries())
+        for (const QJsonValue& e : mathbank::entries(test))
             for (const mathbank::Text& t : mathbank::textsOf(e.toObject()))
                 if (t.text.contains(QLatin1Char('\r')))
                     v << t.where;
-        for (const BankEntry& e : parseBank(mathbank::readFile(mathbank::bankPath())).entries)
+        for (const BankEntry& e : parseBank(mathbank::readFile(mathbank::bankPath(test))).entries)
             for (const QString& text : {e.stem, e.explanation, e.choices[0], e.choices[1], e.choices[2], e.choices[3],
                                         e.choices[4]})
                 if (text.count(QLatin1Char('\r')) != text.count(crlf) || text.count(QLatin1Char('\n')) != text.count(crlf))
@@ -486,9 +558,11 @@ private Q_SLOTS:
     }
 
     // A student meets new questions in every bank, and every entry of this one is its own.
+    void stemsAreNotShared_data() { addBankRows(); }
     void stemsAreNotShared()
     {
-        const QStringList math = stemsOf(mathbank::bankPath());
+        QFETCH(int, test);
+        const QStringList math = stemsOf(mathbank::bankPath(test));
         QVERIFY(!math.isEmpty());
         QStringList v;
         QSet<QString> seen;
@@ -504,6 +578,75 @@ private Q_SLOTS:
             for (const QString& s : stemsOf(banks.filePath(file)))
                 if (seen.contains(s))
                     v << QStringLiteral("shared with %1: \"%2\"").arg(file, s);
+        QVERIFY2(v.isEmpty(), qPrintable(v.join(QLatin1Char('\n'))));
+    }
+
+    // A data table stands in the stem as the banks write it: a heading line ending in a colon,
+    // one "label: values" line per row, and the question on a line of its own; a stray line
+    // break or a row without its label would show as a broken table.
+    void tablesAreLabelledRows_data() { addBankRows(); }
+    void tablesAreLabelledRows()
+    {
+        QFETCH(int, test);
+        static const QRegularExpression row(QStringLiteral("^[^:\\s][^:]*: \\S.*$"));
+        QStringList v;
+        int tables = 0;
+        for (const QJsonValue& value : mathbank::entries(test)) {
+            const QJsonObject e = value.toObject();
+            const QStringList lines = e.value(QLatin1String("stem")).toString().split(QLatin1Char('\n'));
+            if (lines.size() == 1)
+                continue;
+            ++tables;
+            const QString at = QStringLiteral("index %1: ").arg(e.value(QLatin1String("index")).toInt());
+            if (lines.size() < 4 || !lines.first().endsWith(QLatin1Char(':')))
+                v << at + QStringLiteral("a table opens with a heading line ending in a colon and has two rows or more");
+            for (int i = 1; i + 1 < lines.size(); ++i)
+                if (!row.match(lines[i]).hasMatch())
+                    v << at + QStringLiteral("row \"%1\" is not \"label: values\"").arg(lines[i]);
+            if (!lines.last().endsWith(QLatin1Char('?')))
+                v << at + QStringLiteral("the question follows the table on its own line");
+        }
+        QVERIFY2(tables > 0, "every bank has data questions");
+        QVERIFY2(v.isEmpty(), qPrintable(QLatin1Char('\n') + v.join(QLatin1Char('\n'))));
+    }
+
+    // A root with a slash after it reads two ways (is 2√3/3 the root of 3/3?): the text puts
+    // the parentheses that fix it, (2√3)/3 or √(3/4).
+    void rootsBeforeASlashAreBracketed_data() { addBankRows(); }
+    void rootsBeforeASlashAreBracketed()
+    {
+        QFETCH(int, test);
+        static const QRegularExpression loose(QStringLiteral("√[0-9A-Za-z]+/"));
+        QVERIFY(loose.match(QStringLiteral("2√3/3")).hasMatch());
+        QVERIFY(!loose.match(QStringLiteral("(2√3)/3 or √(3/4)")).hasMatch());
+        QStringList v;
+        for (const QJsonValue& e : mathbank::entries(test))
+            for (const mathbank::Text& t : mathbank::textsOf(e.toObject()))
+                if (const auto m = loose.match(t.text); m.hasMatch())
+                    v << QStringLiteral("%1: \"%2\"").arg(t.where, m.captured());
+        QVERIFY2(v.isEmpty(), qPrintable(v.join(QStringLiteral(", "))));
+    }
+
+    // A student who takes the three tests meets no question twice: no stem of one test stands in
+    // another, letter case and spacing aside.
+    void noItemSharedAcrossTests()
+    {
+        static const QRegularExpression spaces(QStringLiteral("\\s+"));
+        const auto normal = [](QString s) { return s.toLower().replace(spaces, QStringLiteral(" ")).trimmed(); };
+        std::map<QString, int> seen;
+        QStringList v;
+        for (int test : mathbank::tests) {
+            const QStringList stems = stemsOf(mathbank::bankPath(test));
+            QVERIFY(!stems.isEmpty());
+            QSet<QString> own;
+            for (const QString& s : stems)
+                own.insert(normal(s));
+            for (const QString& s : own) {
+                const auto [it, fresh] = seen.emplace(s, test);
+                if (!fresh)
+                    v << QStringLiteral("test %1 repeats test %2: \"%3\"").arg(test).arg(it->second).arg(s);
+            }
+        }
         QVERIFY2(v.isEmpty(), qPrintable(v.join(QLatin1Char('\n'))));
     }
 

@@ -1,4 +1,4 @@
-// Every character of the GRE Math bank, and every label of its figure, can be drawn by the fonts
+// Every character of the GRE Math banks, and every label of test 1's figure, can be drawn by the fonts
 // the screens use (the Liberation stand-ins for the Windows fonts): a character a font lacks
 // would be drawn from some other font, or as a box, and a math sign in the wrong face misleads.
 // And every text fits the box the math layout gives it, so nothing is cut off.
@@ -44,23 +44,36 @@ private Q_SLOTS:
         QTest::newRow("Liberation Serif") << "Liberation Serif" << false;
     }
 
-    void everyCharacterIsInTheFont_data() { fonts_data(); }
+    // A row per font and bank.
+    void everyCharacterIsInTheFont_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<int>("test");
+        for (int test : mathbank::tests) {
+            QTest::addRow("Liberation Sans, test %d", test) << "Liberation Sans" << false << test;
+            QTest::addRow("Liberation Sans bold, test %d", test) << "Liberation Sans" << true << test;
+            QTest::addRow("Liberation Serif, test %d", test) << "Liberation Serif" << false << test;
+        }
+    }
     void everyCharacterIsInTheFont()
     {
         QFETCH(QString, family);
         QFETCH(bool, bold);
+        QFETCH(int, test);
         QFont font(family);
         font.setBold(bold);
         QVERIFY2(QFontInfo(font).family() == family,
                  qPrintable(family + QStringLiteral(" is not installed (Debian package fonts-liberation)")));
 
         std::vector<mathbank::Text> texts;
-        for (const QJsonValue& e : mathbank::entries())
+        for (const QJsonValue& e : mathbank::entries(test))
             for (const mathbank::Text& t : mathbank::textsOf(e.toObject()))
                 texts.push_back(t);
-        for (const QString& label : figureLabels())
-            texts.push_back({QStringLiteral("figure of question 9"), label});
-        QVERIFY2(!mathbank::entries().isEmpty(), qPrintable(mathbank::bankPath() + QStringLiteral(" was not read")));
+        if (test == 1)
+            for (const QString& label : figureLabels())
+                texts.push_back({QStringLiteral("figure of question 9"), label});
+        QVERIFY2(!mathbank::entries(test).isEmpty(), qPrintable(mathbank::bankPath(test) + QStringLiteral(" was not read")));
 
         QStringList missing;
         for (const mathbank::Text& t : texts) {
@@ -77,16 +90,24 @@ private Q_SLOTS:
         QVERIFY2(missing.isEmpty(), qPrintable(QLatin1Char('\n') + missing.join(QLatin1Char('\n'))));
     }
 
+    void everyTextFitsItsBox_data()
+    {
+        QTest::addColumn<int>("test");
+        for (int test : mathbank::tests)
+            QTest::addRow("test %d", test) << test;
+    }
     void everyTextFitsItsBox()
     {
+        QFETCH(int, test);
+        QVERIFY2(!mathbank::entries(test).isEmpty(), qPrintable(mathbank::bankPath(test) + QStringLiteral(" was not read")));
         QStringList cut;
-        for (const QJsonValue& value : mathbank::entries()) {
+        for (const QJsonValue& value : mathbank::entries(test)) {
             const QJsonObject e = value.toObject();
             const int index = e.value(QLatin1String("index")).toInt();
             const int position = mathbank::positionOf(index);
-            // The question box is 7100 × 2100, but 7100 × 1300 below the figure of positions 2
-            // and 9; the second question box is 7100 × 1815 at its smallest; a choice box 7000 × 600.
-            const double questionHeight = position == 2 || position == 9 ? 1300 : 2100;
+            // The question box is 7100 × 2100, but 7100 × 1300 where a test shortens it below a
+            // figure; the second question box is 7100 × 1815 at its smallest; a choice box 7000 × 600.
+            const double questionHeight = mathbank::shortQuestionBox(test, position) ? 1300 : 2100;
             if (!fits(e.value(QLatin1String("stem")).toString(), 13, 7100, questionHeight))
                 cut << QStringLiteral("index %1 stem").arg(index);
             if (e.contains(QLatin1String("stem2")) && !fits(e.value(QLatin1String("stem2")).toString(), 13, 7100, 1815))
