@@ -31,8 +31,8 @@ TestChooserScreen::TestChooserScreen(ScreenSet& screens)
     widgets::setBack(headingLabel, widgets::white);
     widgets::fitText(headingLabel);
 
-    for (std::size_t i = 0; i < seriesButtons.size(); ++i) {
-        const SeriesButton& s = seriesButtons[i];
+    for (std::size_t i = 0; i < testButtons.size(); ++i) {
+        const SeriesButton& s = testOf(i);
         auto* b = new QPushButton(QString::fromLatin1(s.caption), canvas());
         b->setObjectName(QStringLiteral("testButton%1").arg(i + 1));
         const double spread = profileOf(s.testkind).gridShift * columnSpread;
@@ -43,7 +43,9 @@ TestChooserScreen::TestChooserScreen(ScreenSet& screens)
         QPalette greyed = b->palette();
         greyed.setColor(QPalette::Disabled, QPalette::ButtonText, widgets::color(0x00808080));
         b->setPalette(greyed);
-        widgets::setFont(b, widgets::font(QStringLiteral("MS Sans Serif"), 8.25, i == 0));
+        // The free tests' captions stand out, as on the splash.
+        const bool free = i == 0 || i == seriesButtons.size();
+        widgets::setFont(b, widgets::font(QStringLiteral("MS Sans Serif"), 8.25, free));
         widgets::fitText(b);
         const int kind = s.testkind, number = s.testnumber;
         connect(b, &QPushButton::clicked, this, [this, kind, number] { screens_.chooseTest(kind, number); });
@@ -52,7 +54,7 @@ TestChooserScreen::TestChooserScreen(ScreenSet& screens)
 
     cancelButton = new QPushButton(QStringLiteral("Cancel"), canvas());
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    widgets::place(cancelButton, 3720, 2640, 2055, 375);
+    widgets::place(cancelButton, 6000 + columnSpread, 4980 - gridRaise + 60, 2055, 375);
     widgets::setFont(cancelButton, widgets::font(QStringLiteral("MS Sans Serif"), 8.25));
     widgets::setFace(cancelButton, widgets::buttonFace);
     widgets::fitText(cancelButton);
@@ -65,10 +67,15 @@ TestChooserScreen::TestChooserScreen(ScreenSet& screens)
     setTabOrder(testButtons.back(), cancelButton);
 }
 
+const SeriesButton& TestChooserScreen::testOf(std::size_t button)
+{
+    return button < seriesButtons.size() ? seriesButtons[button] : gmatButtons[button - seriesButtons.size()];
+}
+
 void TestChooserScreen::load()
 {
-    for (std::size_t i = 0; i < seriesButtons.size(); ++i) {
-        const SeriesButton& s = seriesButtons[i];
+    for (std::size_t i = 0; i < testButtons.size(); ++i) {
+        const SeriesButton& s = testOf(i);
         QPushButton* b = testButtons[i];
         // The caption is the button's name to a screen reader; the description says what it does.
         const QString title = testTitle(s.testkind, s.testnumber);
@@ -88,8 +95,8 @@ void TestChooserScreen::load()
 void TestChooserScreen::showCurrent()
 {
     const BuildConfig& in = screens_.config();
-    for (std::size_t i = 0; i < seriesButtons.size(); ++i) {
-        const SeriesButton& s = seriesButtons[i];
+    for (std::size_t i = 0; i < testButtons.size(); ++i) {
+        const SeriesButton& s = testOf(i);
         QPushButton* b = testButtons[i];
         const bool current = s.testkind == in.testkind && s.testnumber == in.testnumber;
         if (b->isEnabled())

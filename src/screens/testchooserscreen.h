@@ -1,7 +1,8 @@
 #pragma once
 // Change Test: the grid of the series' nine GRE tests (GRE Math, GRE Verbal and GRE Analytical
-// columns, tests 1 to 3 in rows). A test the program carries starts its section's introduction;
-// one it does not carry is disabled, and says it is not included yet.
+// columns, tests 1 to 3 in rows) and, under it, the GMAT's six (GMAT Quantitative and GMAT Verbal).
+// A test the program carries starts its section's introduction; one it does not carry is disabled,
+// and says it is not included yet.
 
 #include "testseries.h"
 #include "ui/scaledscreen.h"
@@ -20,7 +21,7 @@ public:
     // The splash's width; its grid 1080 twips higher than on the splash, under a heading, and its
     // columns further apart (columnSpread each side of the middle one), so that captions that
     // grow in the smallest fonts never reach the next column.
-    static constexpr double designedWidth = 8940, designedHeight = 3480;
+    static constexpr double designedWidth = 8940, designedHeight = 5040;
     static constexpr double gridRaise = 1080, columnSpread = 360;
 
     void load();
@@ -28,7 +29,10 @@ public:
     void showCurrent();
 
     QLabel* headingLabel;
-    std::array<QPushButton*, 9> testButtons{};  // in the order of seriesButtons
+    // The series' nine in the order of seriesButtons, then the GMAT's six in that of gmatButtons.
+    std::array<QPushButton*, 15> testButtons{};
+    // The test of each button, in the same order.
+    static const SeriesButton& testOf(std::size_t button);
     QPushButton* cancelButton;
 
 protected:

@@ -25,3 +25,14 @@ inline constexpr std::array<SeriesButton, 9> seriesButtons = {{
     {"GRE Analytical 2", 6000, 2400, 2055, 4, 2},
     {"GRE Analytical 3", 6000, 3000, 2055, 4, 3},
 }};
+
+// The GMAT's tests, on the Change Test screen only: GMAT Quantitative and GMAT Verbal, tests 1 to 3
+// in rows, under the series' grid (places as the series' buttons', before the grid is raised).
+inline constexpr std::array<SeriesButton, 6> gmatButtons = {{
+    {"GMAT Quantitative 1 (FREE)", 1080, 3780, 2295, 0, 1},
+    {"GMAT Quantitative 2", 1080, 4380, 2295, 0, 2},
+    {"GMAT Quantitative 3", 1080, 4980, 2295, 0, 3},
+    {"GMAT Verbal 1", 3720, 3780, 2055, 1, 1},
+    {"GMAT Verbal 2", 3720, 4380, 2055, 1, 2},
+    {"GMAT Verbal 3", 3720, 4980, 2055, 1, 3},
+}};

@@ -119,7 +119,7 @@ const std::array<KindRow, 5> rows = {{
       .downloadCaption = "Download more GMAT tests and interpret your score",
       .shortIntroText = false,
       .groupBreakdown = false,
-      .gridShift = 0},
+      .gridShift = -1},
      gmatWeights},
     {{.testkind = 1,
       .exam = Exam::Gmat,
