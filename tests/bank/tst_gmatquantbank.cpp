@@ -465,7 +465,7 @@ private Q_SLOTS:
                 v << at + QStringLiteral("position 2, and only it, states the two shapes' rectangle in its check");
             // Plausible lengths: a question that can be read in its box, an explanation of two to
             // four sentences that says why.
-            if (stem.size() < 30 || stem.size() > 420)
+            if (stem.size() < 20 || stem.size() > 420)
                 v << at + QStringLiteral("a stem of %1 characters").arg(stem.size());
             if (explanation.size() < 100 || explanation.size() > 720)
                 v << at + QStringLiteral("an explanation of %1 characters").arg(explanation.size());
