@@ -31,14 +31,15 @@ constexpr int tiers = 4;
 inline int positionOf(int index) { return (index - 1) % tierSize + 1; }
 inline int tierOf(int index) { return (index - 1) / tierSize; }
 
-// The five answers of every data sufficiency item, in the order and meaning of the
-// introduction's help, shortened to fit two lines of an answer box.
+// The five answers of every data sufficiency item: the introduction's help in its order and
+// words, without "to answer the question" and the closing "meaning that …", so that each fits
+// two lines of an answer box.
 inline const QStringList sufficiencyChoices = {
     QStringLiteral("Statement (1) ALONE is sufficient, but statement (2) alone is not sufficient."),
     QStringLiteral("Statement (2) ALONE is sufficient, but statement (1) alone is not sufficient."),
-    QStringLiteral("BOTH statements TOGETHER are sufficient, but NEITHER statement ALONE is sufficient."),
-    QStringLiteral("EACH statement ALONE is sufficient."),
-    QStringLiteral("Statements (1) and (2) TOGETHER are NOT sufficient."),
+    QStringLiteral("Statements (1) and (2) TAKEN TOGETHER are sufficient, even though NEITHER statement BY ITSELF is sufficient."),
+    QStringLiteral("Either statement BY ITSELF is sufficient."),
+    QStringLiteral("Statements (1) and (2) TAKEN TOGETHER are NOT sufficient."),
 };
 
 inline bool isDataSufficiency(const QJsonObject& e)

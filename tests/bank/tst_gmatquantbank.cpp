@@ -14,6 +14,7 @@
 #include "exactmath.h"
 #include "gmatquantbankfile.h"
 #include "runner/answering.h"
+#include "state/introtexts.h"
 #include "state/sharedrecord.h"
 #include "state/testkinds.h"
 #include "sufficiency.h"
@@ -387,6 +388,28 @@ private Q_SLOTS:
             if (index < 1 || index > gmatquantbank::tiers * gmatquantbank::tierSize)
                 v << QStringLiteral("index %1 is outside the four tiers").arg(index);
         QVERIFY2(v.isEmpty(), qPrintable(QLatin1Char('\n') + v.join(QLatin1Char('\n'))));
+    }
+
+    // The items' five answers are the introduction's Data Sufficiency help, in its order, with
+    // only the words dropped that every answer repeats.
+    void sufficiencyChoicesAreTheHelps()
+    {
+        SharedRecord m;
+        m.testkind = 0;
+        m.parabreak = QStringLiteral("\r\n");
+        const QString help = instructionsText(m);
+        QStringList shortened;
+        for (const QChar letter : QStringLiteral("ABCDE")) {
+            const QRegularExpression item(QStringLiteral("(?:^|\n)%1\\) ([^\r\n]+)").arg(letter));
+            const auto match = item.match(help);
+            QVERIFY2(match.hasMatch(), qPrintable(QString(letter)));
+            QString text = match.captured(1);
+            text.remove(QRegularExpression(QStringLiteral(" to answer the question( asked)?")));
+            text.replace(QRegularExpression(QStringLiteral(", meaning .*$")), QStringLiteral("."));
+            text.replace(QRegularExpression(QStringLiteral(";$")), QStringLiteral("."));
+            shortened << text;
+        }
+        QCOMPARE(gmatquantbank::sufficiencyChoices, shortened);
     }
 
     // ---- the bank ----
