@@ -41,7 +41,10 @@ int rowsShown(int testkind)
 int answerGroup(int position)
 {
     switch (position) {
-    case 2: case 3: case 4: case 12: case 13: case 14: case 15: case 22: case 23: case 24: case 32: case 33: case 34:
+    // 25 ends the third reading group: its question is a reading question, and the group's
+    // caption counts 14 of them.
+    case 2: case 3: case 4: case 12: case 13: case 14: case 15: case 22: case 23: case 24: case 25: case 32: case 33:
+    case 34:
         return 2;
     case 8: case 9: case 10: case 18: case 19: case 20: case 28: case 29: case 30: case 38: case 39: case 40:
         return 3;

@@ -11,27 +11,6 @@
 
 namespace {
 
-// GRE Verbal by position; position 26 is a sentence completion in the hard tier, an analogy
-// in the others.
-QString greVerbalType(int position, int tier)
-{
-    static const QString analogies = QStringLiteral("Analogies"), antonyms = QStringLiteral("Antonyms"),
-                         completions = QStringLiteral("Sentence completions"),
-                         reading = QStringLiteral("Reading comprehension");
-    if (passageGroup(3, position) != 0)
-        return reading;
-    switch (position) {
-    case 6: case 7: case 18: case 19: case 29: case 30:
-        return antonyms;
-    case 11: case 16: case 17: case 27:
-        return completions;
-    case 26:
-        return tier == 2 ? completions : analogies;
-    default:
-        return analogies;
-    }
-}
-
 QString ratioText(const std::optional<double>& r)
 {
     return r ? QString::number(*r, 'f', 1) : QStringLiteral("-");
@@ -41,22 +20,7 @@ QString ratioText(const std::optional<double>& r)
 
 QString questionType(int testkind, int position, int tier)
 {
-    switch (testkind) {
-    case 1:  // GMAT Verbal: the page's three groups
-        return answerGroup(position) == 2   ? QStringLiteral("Reading comprehension")
-               : answerGroup(position) == 3 ? QStringLiteral("Sentence correction")
-                                            : QStringLiteral("Critical reasoning");
-    case 2:
-        return position == 8 || position == 16 || position == 24 ? QStringLiteral("Quantitative comparison")
-                                                                 : QStringLiteral("Problem solving");
-    case 3:
-        return greVerbalType(position, tier);
-    case 4:
-        return passageGroup(4, position) != 0 ? QStringLiteral("Analytical reasoning")
-                                              : QStringLiteral("Logical reasoning");
-    default:
-        return QStringLiteral("Problem solving");
-    }
+    return profileOf(testkind).questionType(position, tier);
 }
 
 int tierOf(int bankIndex, int qcount)

@@ -91,6 +91,66 @@ constexpr PassageGroup fourGroups[] = {{2, 4}, {12, 15}, {22, 25}, {32, 34}};  /
 constexpr ShapeFill gmatQuantFills[] = {{true, 0, false}, {false, 1, true}};
 constexpr ShapeFill greMathFills[] = {{true, 1, true}};
 
+// The question types by position, each kind's own.
+const QString problemSolving = QStringLiteral("Problem solving");
+const QString readingComprehension = QStringLiteral("Reading comprehension");
+
+bool sentenceCorrectionAt(int position)
+{
+    // Three in each ten from the eighth: 8-10, 18-20, 28-30, 38-40.
+    return position >= 8 && (position % 10 >= 8 || position % 10 == 0);
+}
+
+QString gmatQuantitativeType(int position, int)
+{
+    static constexpr int dataSufficiency[] = {4, 7, 11, 13, 16, 19, 21, 24, 27, 29, 32, 35, 37};
+    return std::find(std::begin(dataSufficiency), std::end(dataSufficiency), position) != std::end(dataSufficiency)
+               ? QStringLiteral("Data sufficiency")
+               : problemSolving;
+}
+
+QString gmatVerbalType(int position, int)
+{
+    const PassageGroup* reading = nullptr;
+    for (const PassageGroup& g : fourGroups)
+        if (position >= g.first && position <= g.last)
+            reading = &g;
+    return reading                          ? readingComprehension
+           : sentenceCorrectionAt(position) ? QStringLiteral("Sentence correction")
+                                            : QStringLiteral("Critical reasoning");
+}
+
+QString greMathType(int position, int)
+{
+    return position % 8 == 0 ? QStringLiteral("Quantitative comparison") : problemSolving;
+}
+
+// Position 26 is a sentence completion in the hard tier, an analogy in the others.
+QString greVerbalType(int position, int tier)
+{
+    for (const PassageGroup& g : greVerbalGroups)
+        if (position >= g.first && position <= g.last)
+            return readingComprehension;
+    switch (position) {
+    case 6: case 7: case 18: case 19: case 29: case 30:
+        return QStringLiteral("Antonyms");
+    case 11: case 16: case 17: case 27:
+        return QStringLiteral("Sentence completions");
+    case 26:
+        return tier == 2 ? QStringLiteral("Sentence completions") : QStringLiteral("Analogies");
+    default:
+        return QStringLiteral("Analogies");
+    }
+}
+
+QString greAnalyticalType(int position, int)
+{
+    for (const PassageGroup& g : fourGroups)
+        if (position >= g.first && position <= g.last)
+            return QStringLiteral("Analytical reasoning");
+    return QStringLiteral("Logical reasoning");
+}
+
 struct KindRow {
     KindProfile profile;
     std::span<const Run> weights;  // the step weights of the kind's tests
@@ -119,7 +179,8 @@ const std::array<KindRow, 5> rows = {{
       .downloadCaption = "Download more GMAT tests and interpret your score",
       .shortIntroText = false,
       .groupBreakdown = false,
-      .gridShift = -1},
+      .gridShift = -1,
+      .questionType = gmatQuantitativeType},
      gmatWeights},
     {{.testkind = 1,
       .exam = Exam::Gmat,
@@ -143,7 +204,8 @@ const std::array<KindRow, 5> rows = {{
       .downloadCaption = "",
       .shortIntroText = false,
       .groupBreakdown = true,
-      .gridShift = 0},
+      .gridShift = 0,
+      .questionType = gmatVerbalType},
      gmatWeights},
     {{.testkind = 2,
       .exam = Exam::Gre,
@@ -167,7 +229,8 @@ const std::array<KindRow, 5> rows = {{
       .downloadCaption = "Download more GRE tests and interpret your score",
       .shortIntroText = false,
       .groupBreakdown = false,
-      .gridShift = -1},
+      .gridShift = -1,
+      .questionType = greMathType},
      greWeights},
     {{.testkind = 3,
       .exam = Exam::Gre,
@@ -191,7 +254,8 @@ const std::array<KindRow, 5> rows = {{
       .downloadCaption = "",
       .shortIntroText = true,
       .groupBreakdown = false,
-      .gridShift = 0},
+      .gridShift = 0,
+      .questionType = greVerbalType},
      greWeights},
     {{.testkind = 4,
       .exam = Exam::Gre,
@@ -216,7 +280,8 @@ const std::array<KindRow, 5> rows = {{
       .downloadCaption = "",
       .shortIntroText = true,
       .groupBreakdown = false,
-      .gridShift = 1},
+      .gridShift = 1,
+      .questionType = greAnalyticalType},
      greWeights},
 }};
 

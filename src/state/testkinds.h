@@ -84,6 +84,9 @@ struct KindProfile {
     bool shortIntroText;            // the introduction starts on the short text of its family
     bool groupBreakdown;            // the answer page shows right answers by group under the score
     int gridShift;                  // the tests' grid moves this kind's column this many spreads right
+    // The question type at a position of a tier (0 the lowest), as Practice, the breakdown and
+    // the trends name it.
+    QString (*questionType)(int position, int tier);
 
     bool gmat() const { return exam == Exam::Gmat; }
     // GRE scores read 200 + 10 x the section score, and low scores gain 3.

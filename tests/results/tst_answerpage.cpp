@@ -1,4 +1,5 @@
 #include "results/answerpage.h"
+#include "results/breakdown.h"
 #include "state/sharedrecord.h"
 #include "state/testkinds.h"
 
@@ -221,6 +222,21 @@ private Q_SLOTS:
         QCOMPARE(page.groupText, QStringLiteral("Reading Comp:  2 of 14\n\rGrammar:  1 of 12\n\rReasoning:  0 of 15"));
         for (int n = 1; n <= 41; ++n)
             QVERIFY(page.rows[n].shown);
+    }
+
+    // Every answer right: each group counts its caption's total, position 25 with the reading
+    // questions of its group.
+    void gmatVerbalGroupsAddUp()
+    {
+        SharedRecord m;
+        m.testkind = 1;
+        applySkillLevel(m, SkillLevel::Medium);
+        m.qnum = 42;
+        for (int p = 1; p <= 41; ++p)
+            m.askedindex[p] = 41 + p, m.rightans[41 + p] = 2, m.yourans[p] = 2;
+        const AnswerPage page = buildAnswerPage(m);
+        QCOMPARE(page.groupText, QStringLiteral("Reading Comp:  14 of 14\n\rGrammar:  12 of 12\n\rReasoning:  15 of 15"));
+        QCOMPARE(questionType(1, 25, 1), QStringLiteral("Reading comprehension"));
     }
 
     void helpVariants()
