@@ -16,7 +16,7 @@ inline QString sourcePath(const QString& relative) { return QStringLiteral(CAT_S
 // The analytical tests whose banks are written, by number.
 inline const std::vector<int>& tests()
 {
-    static const std::vector<int> written = {1, 2};
+    static const std::vector<int> written = {1, 2, 3};
     return written;
 }
 inline QString fileName(int test) { return QStringLiteral("gre_analytical_%1.json").arg(test); }
