@@ -1,6 +1,6 @@
 #pragma once
-// The GRE Analytical bank read straight from the source tree: a build's resources carry only the
-// banks it runs, and this one is checked whatever the build carries.
+// The GRE Analytical banks read straight from the source tree: a build's resources carry only the
+// banks it runs, and these are checked whatever the build carries.
 
 #include <QFile>
 #include <QJsonArray>
@@ -13,7 +13,14 @@
 namespace analyticalbank {
 
 inline QString sourcePath(const QString& relative) { return QStringLiteral(CAT_SOURCE_DIR "/") + relative; }
-inline QString bankPath() { return sourcePath(QStringLiteral("src/bank/gre_analytical_1.json")); }
+// The analytical tests whose banks are written, by number.
+inline const std::vector<int>& tests()
+{
+    static const std::vector<int> written = {1, 2, 3};
+    return written;
+}
+inline QString fileName(int test) { return QStringLiteral("gre_analytical_%1.json").arg(test); }
+inline QString bankPath(int test) { return sourcePath(QStringLiteral("src/bank/") + fileName(test)); }
 
 inline QByteArray readFile(const QString& path)
 {
@@ -21,8 +28,8 @@ inline QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-inline QJsonObject root() { return QJsonDocument::fromJson(readFile(bankPath())).object(); }
-inline QJsonArray entries() { return root().value(QLatin1String("entries")).toArray(); }
+inline QJsonObject root(int test) { return QJsonDocument::fromJson(readFile(bankPath(test))).object(); }
+inline QJsonArray entries(int test) { return root(test).value(QLatin1String("entries")).toArray(); }
 
 constexpr int tierSize = 35;
 inline int positionOf(int index) { return (index - 1) % tierSize + 1; }
@@ -33,11 +40,11 @@ struct Text {
     QString text;
 };
 
-// Every text of the bank that a screen or a screen reader may show.
-inline std::vector<Text> texts()
+// Every text of a bank that a screen or a screen reader may show.
+inline std::vector<Text> texts(int test)
 {
     std::vector<Text> all;
-    for (const QJsonValue& v : entries()) {
+    for (const QJsonValue& v : entries(test)) {
         const QJsonObject e = v.toObject();
         const QString at = QStringLiteral("index %1 ").arg(e.value(QLatin1String("index")).toInt());
         all.push_back({at + QStringLiteral("stem"), e.value(QLatin1String("stem")).toString()});
@@ -46,7 +53,7 @@ inline std::vector<Text> texts()
         for (int c = 0; c < choices.size(); ++c)
             all.push_back({at + QStringLiteral("choice %1").arg(QChar('A' + c)), choices[c].toString()});
     }
-    const QJsonObject passages = root().value(QLatin1String("passages")).toObject();
+    const QJsonObject passages = root(test).value(QLatin1String("passages")).toObject();
     for (auto it = passages.begin(); it != passages.end(); ++it)
         for (const QJsonValue& p : it.value().toArray())
             all.push_back({QStringLiteral("passage ") + it.key(), p.toString()});

@@ -1,5 +1,6 @@
-// The GRE Analytical bank: its layout, the positions the adaptive advance can reach, and every
-// key of the analytical-reasoning sets proved by enumerating every arrangement.
+// The GRE Analytical banks, each test's alike: its layout, the positions the adaptive advance can
+// reach, and every key of the analytical-reasoning sets proved by enumerating every arrangement;
+// and no text shared between the tests or with any other bank.
 //
 // "sets" holds, by passage number, the conditions of each set in a small structured form:
 // "vars", the entities; "values", the slots or groups each entity takes (numbers stand for
@@ -380,6 +381,14 @@ int groupOf(int position)
     return 0;
 }
 
+// One row per written test, named by its file.
+void addBankRows()
+{
+    QTest::addColumn<int>("test");
+    for (int test : analyticalbank::tests())
+        QTest::addRow("%s", qPrintable(analyticalbank::fileName(test))) << test;
+}
+
 QJsonObject setSample()
 {
     // Four runners finish in places 1 to 4, no ties; Ana ahead of Bo, Cy not last.
@@ -498,12 +507,14 @@ private Q_SLOTS:
     // ---- the bank ----
 
     // The loader reads the bank and passes over the fields it does not know (check, sets).
+    void loaderAcceptsTheBank_data() { addBankRows(); }
     void loaderAcceptsTheBank()
     {
-        const BankContent bank = parseBank(analyticalbank::readFile(analyticalbank::bankPath()));
+        QFETCH(int, test);
+        const BankContent bank = parseBank(analyticalbank::readFile(analyticalbank::bankPath(test)));
         QVERIFY2(bank.error.isEmpty(), qPrintable(bank.error));
-        const QJsonArray json = analyticalbank::entries();
-        QVERIFY2(!json.isEmpty(), qPrintable(analyticalbank::bankPath() + QStringLiteral(" was not read")));
+        const QJsonArray json = analyticalbank::entries(test);
+        QVERIFY2(!json.isEmpty(), qPrintable(analyticalbank::bankPath(test) + QStringLiteral(" was not read")));
         QCOMPARE(bank.entries.size(), std::size_t(json.size()));
         for (std::size_t i = 0; i < bank.entries.size(); ++i)
             QCOMPARE(bank.entries[i].answer,
@@ -518,8 +529,10 @@ private Q_SLOTS:
     // it at once: positions 1 to 3 always come from the middle tier, position 4 from the middle
     // or the top one, and from position 5 on every tier serves. A position no student can reach
     // in a tier stays empty there, and every reachable one is filled.
+    void emptyExactlyWhereUnreachable_data() { addBankRows(); }
     void emptyExactlyWhereUnreachable()
     {
+        QFETCH(int, test);
         const auto tiers = reachableTiers();
         QCOMPARE(tiers.at(1), (std::set<int>{1}));
         QCOMPARE(tiers.at(3), (std::set<int>{1}));
@@ -527,7 +540,7 @@ private Q_SLOTS:
         QCOMPARE(tiers.at(5), (std::set<int>{0, 1, 2}));
 
         std::set<int> filled;
-        for (const QJsonValue& v : analyticalbank::entries())
+        for (const QJsonValue& v : analyticalbank::entries(test))
             filled.insert(v.toObject().value(QLatin1String("index")).toInt());
         QStringList v;
         for (int tier = 0; tier < 3; ++tier)
@@ -545,11 +558,13 @@ private Q_SLOTS:
         QVERIFY2(v.isEmpty(), qPrintable(QLatin1Char('\n') + v.join(QLatin1Char('\n'))));
     }
 
+    void layout_data() { addBankRows(); }
     void layout()
     {
+        QFETCH(int, test);
         QStringList v;
         std::set<int> seen;
-        for (const QJsonValue& value : analyticalbank::entries()) {
+        for (const QJsonValue& value : analyticalbank::entries(test)) {
             const QJsonObject e = value.toObject();
             const int index = e.value(QLatin1String("index")).toInt();
             const QString at = QStringLiteral("index %1: ").arg(index);
@@ -580,8 +595,8 @@ private Q_SLOTS:
                 v << at + (group ? QStringLiteral("a set question without a check") : QStringLiteral("an argument with a check"));
         }
 
-        const QJsonObject passages = analyticalbank::root().value(QLatin1String("passages")).toObject();
-        const QJsonObject sets = analyticalbank::root().value(QLatin1String("sets")).toObject();
+        const QJsonObject passages = analyticalbank::root(test).value(QLatin1String("passages")).toObject();
+        const QJsonObject sets = analyticalbank::root(test).value(QLatin1String("sets")).toObject();
         static const QRegularExpression indent(QStringLiteral("^ {3,6}\\S"));
         for (const auto& g : groups) {
             const QString key = QString::number(g[0]);
@@ -600,21 +615,26 @@ private Q_SLOTS:
     }
 
     // Line breaks are written \n; the loader makes them CR LF, so a CR in the file would double.
+    void noStrayCarriageReturn_data() { addBankRows(); }
     void noStrayCarriageReturn()
     {
-        const QByteArray raw = analyticalbank::readFile(analyticalbank::bankPath());
+        QFETCH(int, test);
+        const QByteArray raw = analyticalbank::readFile(analyticalbank::bankPath(test));
         QVERIFY(!raw.isEmpty());
         QVERIFY(!raw.contains('\r'));
-        for (const analyticalbank::Text& t : analyticalbank::texts())
+        for (const analyticalbank::Text& t : analyticalbank::texts(test))
             QVERIFY2(!t.text.contains(QLatin1Char('\r')), qPrintable(t.where));
     }
 
     void setsAreSound_data()
     {
         QTest::addColumn<QJsonObject>("set");
-        const QJsonObject sets = analyticalbank::root().value(QLatin1String("sets")).toObject();
-        for (auto it = sets.begin(); it != sets.end(); ++it)
-            QTest::addRow("set %s", qPrintable(it.key())) << it.value().toObject();
+        for (int test : analyticalbank::tests()) {
+            const QJsonObject sets = analyticalbank::root(test).value(QLatin1String("sets")).toObject();
+            QVERIFY2(!sets.isEmpty(), qPrintable(analyticalbank::bankPath(test) + QStringLiteral(" has no sets")));
+            for (auto it = sets.begin(); it != sets.end(); ++it)
+                QTest::addRow("test %d set %s", test, qPrintable(it.key())) << it.value().toObject();
+        }
     }
     void setsAreSound()
     {
@@ -630,15 +650,18 @@ private Q_SLOTS:
 
     void keysAreProved_data()
     {
+        QTest::addColumn<int>("test");
         QTest::addColumn<QJsonObject>("entry");
-        for (const QJsonValue& e : analyticalbank::entries())
-            if (e.toObject().contains(QLatin1String("check")))
-                QTest::addRow("index %d", e.toObject().value(QLatin1String("index")).toInt()) << e.toObject();
+        for (int test : analyticalbank::tests())
+            for (const QJsonValue& e : analyticalbank::entries(test))
+                if (e.toObject().contains(QLatin1String("check")))
+                    QTest::addRow("test %d index %d", test, e.toObject().value(QLatin1String("index")).toInt()) << test << e.toObject();
     }
     void keysAreProved()
     {
+        QFETCH(int, test);
         QFETCH(QJsonObject, entry);
-        const QStringList v = checkEntry(analyticalbank::root().value(QLatin1String("sets")).toObject(), entry);
+        const QStringList v = checkEntry(analyticalbank::root(test).value(QLatin1String("sets")).toObject(), entry);
         QVERIFY2(v.isEmpty(), qPrintable(v.join(QLatin1Char('\n'))));
     }
 
@@ -646,18 +669,22 @@ private Q_SLOTS:
     // throughout gains nothing.
     void keysAreBalanced_data()
     {
+        QTest::addColumn<int>("test");
         QTest::addColumn<int>("tier");
-        QTest::newRow("easy") << 0;
-        QTest::newRow("medium") << 1;
-        QTest::newRow("hard") << 2;
+        for (int test : analyticalbank::tests()) {
+            QTest::addRow("test %d easy", test) << test << 0;
+            QTest::addRow("test %d medium", test) << test << 1;
+            QTest::addRow("test %d hard", test) << test << 2;
+        }
     }
     void keysAreBalanced()
     {
+        QFETCH(int, test);
         QFETCH(int, tier);
         std::map<QString, int> count;
         for (const QString& letter : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")})
             count[letter] = 0;
-        for (const QJsonValue& v : analyticalbank::entries())
+        for (const QJsonValue& v : analyticalbank::entries(test))
             if (analyticalbank::tierOf(v.toObject().value(QLatin1String("index")).toInt()) == tier)
                 ++count[v.toObject().value(QLatin1String("answer")).toString()];
         int least = 1000, most = 0;
@@ -671,10 +698,12 @@ private Q_SLOTS:
     }
 
     // No stem or passage of another bank returns here.
+    void nothingSharedWithOtherBanks_data() { addBankRows(); }
     void nothingSharedWithOtherBanks()
     {
+        QFETCH(int, test);
         QSet<QString> ours;
-        for (const analyticalbank::Text& t : analyticalbank::texts())
+        for (const analyticalbank::Text& t : analyticalbank::texts(test))
             if (!t.where.endsWith(QLatin1String("explanation")) && t.text.size() > 40)
                 ours.insert(t.text.trimmed());
         const QDir dir(analyticalbank::sourcePath(QStringLiteral("src/bank")));
@@ -682,7 +711,9 @@ private Q_SLOTS:
         QVERIFY(others.contains(QStringLiteral("gre_verbal_1.json")));
         QStringList v;
         for (const QString& name : others) {
-            if (name == QLatin1String("gre_analytical_1.json"))
+            // The analytical tests ask their set questions in the same words; they are compared
+            // item by item below.
+            if (name.startsWith(QLatin1String("gre_analytical_")))
                 continue;
             const BankContent other = parseBank(analyticalbank::readFile(dir.filePath(name)));
             for (const BankEntry& e : other.entries)
@@ -695,6 +726,49 @@ private Q_SLOTS:
                         v << name + QStringLiteral(": passage %1").arg(p.number);
         }
         QVERIFY2(v.isEmpty(), qPrintable(v.join(QLatin1Char('\n'))));
+    }
+
+    // No argument, condition or set question of one analytical test returns in another. The
+    // question lines ("Which one of the following must be true?") are the section's fixed forms,
+    // so an argument is its text before the question, and a set question counts as the same only
+    // with the same set.
+    void analyticalTestsShareNothing()
+    {
+        std::map<QString, QString> seen;  // text -> where it first appeared
+        QStringList v;
+        const auto note = [&](const QString& text, const QString& where) {
+            const QString key = text.trimmed();
+            if (key.isEmpty())
+                return;
+            const auto [it, fresh] = seen.emplace(key, where);
+            if (!fresh && it->second.section(QLatin1Char(' '), 0, 0) != where.section(QLatin1Char(' '), 0, 0))
+                v << where + QStringLiteral(" repeats ") + it->second + QStringLiteral(": ") + key.left(60);
+        };
+        for (int test : analyticalbank::tests()) {
+            const QString file = analyticalbank::fileName(test);
+            const QJsonObject root = analyticalbank::root(test);
+            QVERIFY2(!root.isEmpty(), qPrintable(file + QStringLiteral(" was not read")));
+            const QJsonObject passages = root.value(QLatin1String("passages")).toObject();
+            for (auto it = passages.begin(); it != passages.end(); ++it)
+                for (const QString& para : paragraphsOf(it.value()))
+                    note(para, file + QStringLiteral(" passage ") + it.key());
+            for (const QJsonValue& value : root.value(QLatin1String("entries")).toArray()) {
+                const QJsonObject e = value.toObject();
+                const int index = e.value(QLatin1String("index")).toInt();
+                const QString where = file + QStringLiteral(" index %1").arg(index);
+                const QString stem = e.value(QLatin1String("stem")).toString();
+                const int group = groupOf(analyticalbank::positionOf(index));
+                if (group) {
+                    const QStringList paras = paragraphsOf(passages.value(QString::number(group)));
+                    note(stem + QLatin1Char('\n') + paras.value(0), where);
+                } else {
+                    const int question = stem.lastIndexOf(QLatin1String("\n\n"));
+                    note(question > 0 ? stem.left(question) : stem, where);
+                }
+            }
+        }
+        QVERIFY(seen.size() > 100);
+        QVERIFY2(v.isEmpty(), qPrintable(QLatin1Char('\n') + v.join(QLatin1Char('\n'))));
     }
 };
 

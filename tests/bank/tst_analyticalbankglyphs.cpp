@@ -30,19 +30,24 @@ class TestAnalyticalBankGlyphs : public QObject {
 private Q_SLOTS:
     void everyCharacterIsInTheFont_data()
     {
+        QTest::addColumn<int>("test");
         QTest::addColumn<bool>("bold");
-        QTest::newRow("regular") << false;
-        QTest::newRow("bold") << true;  // wide screens show the question and choices in bold
+        for (int test : analyticalbank::tests()) {
+            const QByteArray file = analyticalbank::fileName(test).toUtf8();
+            QTest::addRow("%s regular", file.constData()) << test << false;
+            QTest::addRow("%s bold", file.constData()) << test << true;  // wide screens show the question and choices in bold
+        }
     }
     void everyCharacterIsInTheFont()
     {
+        QFETCH(int, test);
         QFETCH(bool, bold);
         QFont font(QStringLiteral("Liberation Sans"));
         font.setBold(bold);
         QVERIFY2(QFontInfo(font).family() == QLatin1String("Liberation Sans"),
                  "Liberation Sans is not installed (Debian package fonts-liberation)");
-        const auto texts = analyticalbank::texts();
-        QVERIFY2(!texts.empty(), qPrintable(analyticalbank::bankPath() + QStringLiteral(" was not read")));
+        const auto texts = analyticalbank::texts(test);
+        QVERIFY2(!texts.empty(), qPrintable(analyticalbank::bankPath(test) + QStringLiteral(" was not read")));
         QStringList missing;
         for (const analyticalbank::Text& t : texts) {
             QSet<char32_t> reported;
@@ -55,10 +60,19 @@ private Q_SLOTS:
         QVERIFY2(missing.isEmpty(), qPrintable(QLatin1Char('\n') + missing.join(QLatin1Char('\n'))));
     }
 
+    void everyTextFitsItsBox_data()
+    {
+        QTest::addColumn<int>("test");
+        for (int test : analyticalbank::tests())
+            QTest::addRow("%s", qPrintable(analyticalbank::fileName(test))) << test;
+    }
     void everyTextFitsItsBox()
     {
+        QFETCH(int, test);
         QStringList cut;
-        for (const QJsonValue& value : analyticalbank::entries()) {
+        const QJsonArray entries = analyticalbank::entries(test);
+        QVERIFY(!entries.isEmpty());
+        for (const QJsonValue& value : entries) {
             const QJsonObject e = value.toObject();
             const int index = e.value(QLatin1String("index")).toInt();
             // Beside a passage the question box is 4900 × 2300 and a choice box 4500 × 600;
