@@ -273,9 +273,6 @@ void AnswerPageScreen::load()
     widgets::setText(helpBox, answerPageHelp(m, HelpVariant::Load));
     helpBox->show();
     helpToggleButton->setText(QStringLiteral("Clear Help"));
-    if (m.testnumber == 1 && screens_.takeExplanationsHint())
-        screens_.platform().msgBox(this, QStringLiteral("Press the green buttons to view each question's explanation"),
-                                   msgbox::OkInfo, QStringLiteral("Explanations"));
 
     const AnswerPage page = buildAnswerPage(m);
     if (m.screenwidth < 11000) {

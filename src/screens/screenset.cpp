@@ -337,6 +337,11 @@ void ScreenSet::showNewAnswerPage()
     // The page's Load builds it once from the record: a new page for every record shown.
     answerPage_.reset();
     widgets::showMaximised(built(answerPage_));
+    // The hint stands over the page once the page shows, at its zoom: asked while the page was
+    // still being built, it came at the size and place of a window not yet on screen.
+    if (record_.testnumber == 1 && takeExplanationsHint())
+        platform_.msgBox(answerPage_.get(), QStringLiteral("Press the green buttons to view each question's explanation"),
+                         msgbox::OkInfo, QStringLiteral("Explanations"));
 }
 
 bool ScreenSet::takeExplanationsHint()
