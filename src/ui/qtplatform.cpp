@@ -5,11 +5,14 @@
 #include "widgets.h"
 
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QGridLayout>
 #include <QLayout>
+#include <QPointer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -58,6 +61,17 @@ private:
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (!label || !layout())
             return;
+        // Its margins and spacing as much larger as its font (once for each layout Qt makes).
+        if (layout() != scaledLayout_) {
+            scaledLayout_ = layout();
+            const QMargins m = scaledLayout_->contentsMargins();
+            scaledLayout_->setContentsMargins(qRound(m.left() * factor_), qRound(m.top() * factor_),
+                                              qRound(m.right() * factor_), qRound(m.bottom() * factor_));
+            if (auto* grid = qobject_cast<QGridLayout*>(scaledLayout_.data())) {
+                grid->setHorizontalSpacing(qRound(std::max(grid->horizontalSpacing(), 0) * factor_));
+                grid->setVerticalSpacing(qRound(std::max(grid->verticalSpacing(), 0) * factor_));
+            }
+        }
         const int screenWidth = screen() ? screen()->availableGeometry().width() : 1920;
         // Qt's limits at 100 %: a text wider than 500 pixels wraps, and no box grows past 1000.
         const int wrapAt = std::min(qRound(500 * factor_), screenWidth * 9 / 10);
@@ -82,6 +96,7 @@ private:
     }
 
     double factor_;
+    QPointer<QLayout> scaledLayout_;
 };
 
 }  // namespace
@@ -139,6 +154,19 @@ std::unique_ptr<QMessageBox> QtPlatform::makeBox(QWidget* parent, const QString&
         box->setDefaultButton((style & msgbox::DefaultNo) ? QMessageBox::No : QMessageBox::Yes);
     } else {
         box->setStandardButtons(QMessageBox::Ok);
+    }
+    if (auto* row = box->findChild<QDialogButtonBox*>(); row && row->layout())
+        row->layout()->setSpacing(qRound(std::max(row->layout()->spacing(), 0) * f));
+    // Buttons as much larger as their captions: the style's minimum width (80 pixels), its margins
+    // and the buttons' icons are of the system's size.
+    for (QAbstractButton* b : box->buttons()) {
+        b->setIconSize(b->iconSize() * f);
+        const QSize hint = b->sizeHint();
+        const QFontMetrics metrics(b->font());
+        const int caption = metrics.horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) +
+                            (b->icon().isNull() ? 0 : b->iconSize().width());
+        b->setMinimumSize(std::max({hint.width(), qRound(80 * f), caption + qRound((hint.width() - caption) * f)}),
+                          std::max(hint.height(), metrics.height() + qRound((hint.height() - metrics.height()) * f)));
     }
     return box;
 }

@@ -33,6 +33,7 @@ struct Laid {
 // does not show whole.
 Laid layOut(QWidget* screen, const QString& prompt, int style, const QString& title)
 {
+    const double factor = static_cast<ScaledScreen*>(screen)->factor();
     const std::unique_ptr<QMessageBox> box = QtPlatform::makeBox(screen, prompt, style, title);
     box->show();
     QCoreApplication::processEvents();
@@ -54,9 +55,13 @@ Laid layOut(QWidget* screen, const QString& prompt, int style, const QString& ti
                            .arg(label->contentsRect().width())
                            .arg(label->contentsRect().height());
     for (QAbstractButton* b : box->buttons()) {
+        // Whole, with room around the caption that grows with it, as at 100 %.
         const QFontMetrics bm(b->font());
         const QRect inBox(b->mapTo(box.get(), QPoint()), b->size());
-        if (bm.horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) > b->width() - 4 || bm.height() > b->height() ||
+        const int caption = bm.horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) +
+                            (b->icon().isNull() ? 0 : b->iconSize().width());
+        const int margin = qRound(4 * factor);
+        if (caption + 2 * margin > b->width() || bm.height() + margin > b->height() ||
             b->width() < b->sizeHint().width() || b->height() < b->sizeHint().height() || !box->rect().contains(inBox))
             laid.faults << QStringLiteral("button %1 (%2 x %3, wants %4 x %5)")
                                .arg(b->text())
@@ -67,6 +72,10 @@ Laid layOut(QWidget* screen, const QString& prompt, int style, const QString& ti
     }
     if (!screen->screen()->availableGeometry().contains(box->geometry()))
         laid.faults << QStringLiteral("past the screen's edge");
+    // The text's margin from the box's edge grows with the font too.
+    const QRect textInBox(label->mapTo(box.get(), QPoint()), label->size());
+    if (box->width() - textInBox.right() < qRound(8 * factor))
+        laid.faults << QStringLiteral("text at the box's right edge");
     box->close();
     return laid;
 }
