@@ -77,6 +77,7 @@ void PrintScreen::print()
         job.widget = picture_;
     } else {
         job.text = screens_.record().printtext;
+        job.html = html_;
         job.font = QFont(widgets::fontFamily(QStringLiteral("Arial")));
         job.font.setPointSizeF(10);
     }
@@ -90,6 +91,11 @@ void PrintScreen::print()
 void PrintScreen::setPicture(QWidget* picture)
 {
     picture_ = picture;
+}
+
+void PrintScreen::setRichText(const QString& html)
+{
+    html_ = html;
 }
 
 void PrintScreen::cancel()

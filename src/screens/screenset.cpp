@@ -375,7 +375,8 @@ void ScreenSet::sectionEnded()
     // to it, whatever comes next.
     SharedRecord scored = record_;
     buildAnswerPage(scored);
-    Attempt attempt = attemptOf(scored, platform_.utcNow());
+    sectionFinished_ = platform_.utcNow();
+    Attempt attempt = attemptOf(scored, sectionFinished_);
     attempt.key = sectionKey_;  // its journal goes in the same transaction
     attempt.interrupted = sectionInterrupted_ ? 1 : 0;
     QString error;
@@ -410,6 +411,7 @@ void ScreenSet::reviewPriorTest()
     }
     record_ = std::move(reviewed);
     attemptOpened_ = false;
+    sectionFinished_ = QDateTime();
     introduction_->hide();
     showNewAnswerPage();
 }
@@ -452,6 +454,7 @@ bool ScreenSet::openAttempt(qint64 id)
     }
     record_ = std::move(opened);
     attemptOpened_ = true;
+    sectionFinished_ = attempt->finished;
     if (historyScreen_)
         historyScreen_->hide();
     showNewAnswerPage();
