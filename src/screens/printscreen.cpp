@@ -1,6 +1,8 @@
 #include "printscreen.h"
 
 #include "answerpagescreen.h"
+#include "pageprints.h"
+#include "results/explanations.h"
 #include "screenset.h"
 #include "state/sharedrecord.h"
 #include "ui/platform.h"
@@ -75,6 +77,7 @@ void PrintScreen::print()
     if (picture_) {
         job.name = QStringLiteral("Pace chart");
         job.widget = picture_;
+        job.header = sectionHeading(screens_.record(), sectionDateText(screens_));
     } else {
         job.text = screens_.record().printtext;
         job.html = html_;

@@ -257,6 +257,7 @@ private Q_SLOTS:
         r.screens.printScreen()->printButton->click();
         QCOMPARE(r.platform.printed.back().job.widget, p->paceChart);
         QVERIFY(!r.platform.printed.back().picture.isNull());
+        QVERIFY(r.platform.printed.back().job.header.startsWith(QStringLiteral("Section: GRE Verbal   Test: 1   Date: ")));
 
         p->rows[2].explanationButton->click();
         QVERIFY(!p->paceChart->isVisible());
