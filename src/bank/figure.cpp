@@ -43,3 +43,18 @@ QString figureDescription(const QByteArray& svg)
     desc = sentence(desc);
     return title.isEmpty() ? desc : desc.isEmpty() ? title : title + QLatin1Char(' ') + desc;
 }
+
+QByteArray shapesSvg(bool circle)
+{
+    // The answer page's places in twips, from the circle's top left: the circle 855 wide in a
+    // place 975 high, the rectangle 855 x 495 from 480 down; the fill is the page's.
+    QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='-8 52 871 931' width='871' height='931'>"
+                     "<title>Figure</title>";
+    if (circle)
+        svg += "<desc>A semicircle standing on the top side of a rectangle.</desc>"
+               "<circle cx='427.5' cy='487.5' r='427.5' fill='#8080ff' stroke='black' stroke-width='15'/>";
+    else
+        svg += "<desc>A rectangle.</desc>";
+    svg += "<rect x='0' y='480' width='855' height='495' fill='#8080ff' stroke='black' stroke-width='15'/></svg>";
+    return svg;
+}

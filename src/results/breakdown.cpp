@@ -155,3 +155,31 @@ QString breakdownText(const Breakdown& b)
     t += breakdownSummary(b) + crlf;
     return t;
 }
+
+QString breakdownHtml(const Breakdown& b)
+{
+    // A table, so that the columns line up in any font; the numbers stand right, as figures do.
+    const auto cell = [](const QString& tag, const QString& text, bool number) {
+        return QStringLiteral("<%1 align='%2'>%3</%1>")
+            .arg(tag, number ? QStringLiteral("right") : QStringLiteral("left"), text.toHtmlEscaped());
+    };
+    const auto table = [&](const QString& heading, const std::vector<BreakdownLine>& ls) {
+        QString t = QStringLiteral("<table border='1' cellspacing='0' cellpadding='4' width='100%'><tr>");
+        t += cell(QStringLiteral("th"), heading, false);
+        for (const char* h : {"Asked", "Right", "% right", "Mean ratio"})
+            t += cell(QStringLiteral("th"), QString::fromLatin1(h), true);
+        t += QStringLiteral("</tr>");
+        for (const BreakdownLine& l : ls)
+            t += QStringLiteral("<tr>") + cell(QStringLiteral("td"), l.name, false) +
+                 cell(QStringLiteral("td"), QString::number(l.asked), true) +
+                 cell(QStringLiteral("td"), QString::number(l.right), true) +
+                 cell(QStringLiteral("td"), QStringLiteral("%1%").arg(l.percent()), true) +
+                 cell(QStringLiteral("td"), ratioText(l.meanRatio()), true) + QStringLiteral("</tr>");
+        return t + QStringLiteral("</table>");
+    };
+    QString h = QStringLiteral("<html><body><h2>BREAKDOWN OF THE SECTION</h2>");
+    h += table(QStringLiteral("Question type"), b.byType) + QStringLiteral("<p></p>");
+    h += table(QStringLiteral("Difficulty"), b.byTier);
+    h += QStringLiteral("<p>%1</p></body></html>").arg(breakdownSummary(b).toHtmlEscaped());
+    return h;
+}

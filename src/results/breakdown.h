@@ -71,3 +71,5 @@ QString breakdownSummary(const Breakdown& b);
 
 // As a table of text, for printing (CR LF breaks).
 QString breakdownText(const Breakdown& b);
+// As printed: the same tables as rich text, whose columns line up whatever the font.
+QString breakdownHtml(const Breakdown& b);

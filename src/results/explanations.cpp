@@ -5,6 +5,8 @@
 #include "state/sharedrecord.h"
 #include "state/testkinds.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <vector>
 
@@ -162,15 +164,15 @@ ExplanationView composeExplanation(SharedRecord& m, int n)
     }
     v.text = compose(m, n, recipeFor(n, profileOf(m.testkind).explanations));
     m.parabreak = crlf;
-    const bool mathFirstTests = profileOf(m.testkind).mathLayout;
+    const ExplanationFigures figures = explanationFigures(m.testkind, m.testnumber, n);
     if (n == 2) {
         v.rectangleFigure = true;
         v.circleFigure = true;
         v.picture = false;
-        if (mathFirstTests && (m.testnumber == 1 || m.testnumber == 2)) {
+        if (figures.any()) {
             v.boxTop = 1740;
             v.boxHeight = 5115;
-            v.circleFigure = m.testnumber == 1;
+            v.circleFigure = figures.circle;
         }
         return v;
     }
@@ -178,7 +180,7 @@ ExplanationView composeExplanation(SharedRecord& m, int n)
     v.circleFigure = false;
     if (n == 9) {
         v.picture = true;
-        if (mathFirstTests && m.testnumber == 1) {
+        if (figures.any()) {
             v.boxTop = 1740;
             v.boxHeight = 5115;
         }
@@ -186,41 +188,197 @@ ExplanationView composeExplanation(SharedRecord& m, int n)
     return v;
 }
 
-QString reviewSheet(const SharedRecord& m)
+ExplanationFigures explanationFigures(int testkind, int testnumber, int position)
 {
-    const QString title = m.sectname.isEmpty() ? QStringLiteral("Section") : m.sectname;
-    QString t = QStringLiteral("%1: every question asked, with its explanation").arg(title) + crlf2;
+    ExplanationFigures f;
+    if (!profileOf(testkind).mathLayout)
+        return f;
+    if (position == 2 && (testnumber == 1 || testnumber == 2)) {
+        f.rectangle = true;
+        f.circle = testnumber == 1;
+    } else if (position == 9 && testnumber == 1) {
+        f.picture = true;
+    }
+    return f;
+}
+
+QString sectionHeading(const SharedRecord& m, const QString& date)
+{
+    SharedRecord scored = m;  // scored as the page scores it, whatever the record holds now
+    const AnswerPage page = buildAnswerPage(scored);
+    return QStringLiteral("Section: %1   Test: %2   Date: %3   Score: %4   Percentile: %5%")
+        .arg(sectionTitle(m.testkind))
+        .arg(m.testnumber)
+        .arg(date)
+        .arg(page.shownScore)
+        .arg(scored.percentile[scored.sectscore]);
+}
+
+namespace {
+
+constexpr int twipsPerPixel = 15;
+
+// One question of the review sheet, as both its forms print it.
+struct ReviewEntry {
+    int position = 0;
+    QString passage;  // its group's passage, before the group's first question
+    const QString* stem = nullptr;
+    const QString* stem2 = nullptr;
+    QStringList choices;  // "A) ..." for each choice the question has
+    bool answered = false;  // confirmed before the section ended
+    QString yours, right;
+    bool wrong = false;  // answered, and not the right answer
+    QString time;        // "1:05 (1.4 times of the time allotted)"
+    const QString* explanation = nullptr;
+};
+
+std::vector<ReviewEntry> reviewEntries(const SharedRecord& m)
+{
+    std::vector<ReviewEntry> entries;
     int lastGroup = 0;
     const int positions = std::min(m.qcount, bounds::results);
     for (int i = 1; i <= positions; ++i) {
         const int index = num(m.askedindex[i]);
         if (index <= 0 || index > bounds::bank)
             break;  // the section ended before this question
+        ReviewEntry e;
+        e.position = i;
         const int group = passageGroup(m.testkind, i);
         if (group != 0 && group != lastGroup && group <= bounds::passages && !m.passage[group].isEmpty())
-            t += QStringLiteral("Passage") + crlf + m.passage[group] + crlf2;
+            e.passage = m.passage[group];
         lastGroup = group;
-        t += QStringLiteral("Question %1").arg(i) + crlf + m.qtext[index] + crlf;
-        if (!m.qtext2[index].isEmpty())
-            t += m.qtext2[index] + crlf;
+        e.stem = &m.qtext[index];
+        e.stem2 = &m.qtext2[index];
         const QString* choices[] = {&m.choicea[index], &m.choiceb[index], &m.choicec[index], &m.choiced[index],
                                     &m.choicee[index]};
         for (int c = 0; c < 5; ++c)
             if (!choices[c]->isEmpty())
-                t += QStringLiteral("%1) ").arg(QChar('A' + c)) + *choices[c] + crlf;
-        const QString right = answerLetter(m.rightans[index]);
-        if (i < m.qnum && m.tminutes[i] && m.tseconds[i]) {
-            const QString yours = answerLetter(num(m.yourans[i]));
-            t += QStringLiteral("Your answer: %1%2   Right answer: %3   Time: %4:%5 (%6 of the time allotted)")
-                     .arg(yours.isEmpty() ? QStringLiteral("none") : yours,
-                          yours == right ? QStringLiteral(", right") : QStringLiteral(", wrong"), right)
-                     .arg(*m.tminutes[i])
-                     .arg(*m.tseconds[i], 2, 10, QLatin1Char('0'))
-                     .arg(QString::number(num(m.tpratio[i]), 'g', 15) + QStringLiteral(" times"));
-        } else {
-            t += QStringLiteral("Not answered: the section ended on this question.   Right answer: %1").arg(right);
+                e.choices << QStringLiteral("%1) ").arg(QChar('A' + c)) + *choices[c];
+        e.right = answerLetter(m.rightans[index]);
+        e.answered = i < m.qnum && m.tminutes[i] && m.tseconds[i];
+        if (e.answered) {
+            e.yours = answerLetter(num(m.yourans[i]));
+            e.wrong = e.yours != e.right;
+            e.time = QStringLiteral("%1:%2 (%3 of the time allotted)")
+                         .arg(*m.tminutes[i])
+                         .arg(*m.tseconds[i], 2, 10, QLatin1Char('0'))
+                         .arg(QString::number(num(m.tpratio[i]), 'g', 15) + QStringLiteral(" times"));
         }
-        t += crlf + QStringLiteral("Explanation: ") + m.explain[index] + crlf2;
+        e.explanation = &m.explain[index];
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+QString sheetTitle(const SharedRecord& m)
+{
+    const QString title = m.sectname.isEmpty() ? QStringLiteral("Section") : m.sectname;
+    return QStringLiteral("%1: every question asked, with its explanation").arg(title);
+}
+
+QString answerLine(const ReviewEntry& e)
+{
+    if (!e.answered)
+        return QStringLiteral("Not answered: the section ended on this question.   Right answer: %1").arg(e.right);
+    return QStringLiteral("Your answer: %1%2   Right answer: %3   Time: %4")
+        .arg(e.yours.isEmpty() ? QStringLiteral("none") : e.yours,
+             e.wrong ? QStringLiteral(", wrong") : QStringLiteral(", right"), e.right, e.time);
+}
+
+// A composed text as HTML: escaped, its CR LF breaks as line breaks.
+QString html(const QString& text)
+{
+    QString h = text.toHtmlEscaped();
+    h.replace(crlf, QStringLiteral("<br>"));
+    h.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    h.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
+    // Blanks that part its pieces ("B, right   Right answer: B") stay as wide as in the text.
+    h.replace(QStringLiteral("  "), QStringLiteral(" &nbsp;"));
+    return h;
+}
+
+}  // namespace
+
+QString reviewSheet(const SharedRecord& m)
+{
+    QString t = sheetTitle(m) + crlf2;
+    for (const ReviewEntry& e : reviewEntries(m)) {
+        if (!e.passage.isEmpty())
+            t += QStringLiteral("Passage") + crlf + e.passage + crlf2;
+        t += QStringLiteral("Question %1").arg(e.position) + crlf + *e.stem + crlf;
+        if (!e.stem2->isEmpty())
+            t += *e.stem2 + crlf;
+        for (const QString& choice : e.choices)
+            t += choice + crlf;
+        t += answerLine(e);
+        t += crlf + QStringLiteral("Explanation: ") + *e.explanation + crlf2;
     }
     return t;
 }
+
+QString reviewSheetHtml(const SharedRecord& m, const QString& date, std::vector<DocumentFigure>* figures)
+{
+    SharedRecord scored = m;
+    const AnswerPage page = buildAnswerPage(scored);
+    const std::vector<ReviewEntry> entries = reviewEntries(m);
+    const int wrong = int(std::count_if(entries.begin(), entries.end(), [](const ReviewEntry& e) { return e.wrong; }));
+    // The mark of a wrong answer: a word as well as a colour, so that it shows in black and white.
+    const QString mark = QStringLiteral("<span style='color:#c00000; font-weight:bold'>&#215; Wrong</span>");
+    QString h = QStringLiteral("<html><body>");
+    h += QStringLiteral("<h2>%1</h2>").arg(html(sheetTitle(m)));
+    const auto cell = [](const QString& text, bool heading) {
+        return QStringLiteral("<%1 align='left'>%2</%1>").arg(heading ? QStringLiteral("th") : QStringLiteral("td"),
+                                                              text.toHtmlEscaped());
+    };
+    h += QStringLiteral("<table border='1' cellspacing='0' cellpadding='4'><tr>");
+    for (const char* heading : {"Section", "Test", "Date", "Score", "Percentile", "Right", "Wrong"})
+        h += cell(QString::fromLatin1(heading), true);
+    h += QStringLiteral("</tr><tr>");
+    h += cell(sectionTitle(m.testkind), false) + cell(QString::number(m.testnumber), false) + cell(date, false) +
+         cell(QString::number(page.shownScore), false) +
+         cell(QStringLiteral("%1%").arg(scored.percentile[scored.sectscore]), false) +
+         cell(QStringLiteral("%1 of %2").arg(page.correct).arg(m.qcount), false) + cell(QString::number(wrong), false);
+    h += QStringLiteral("</tr></table>");
+    if (wrong > 0)
+        h += QStringLiteral("<p>The questions you answered wrongly are marked %1.</p>").arg(mark);
+    for (const ReviewEntry& e : entries) {
+        if (!e.passage.isEmpty())
+            h += QStringLiteral("<h3>Passage</h3><p>%1</p>").arg(html(e.passage));
+        h += QStringLiteral("<h3>Question %1%2</h3>")
+                 .arg(e.position)
+                 .arg(e.wrong ? QStringLiteral(" &nbsp; ") + mark : QString());
+        // The figure stands where the answer page shows it, above the question, twice its
+        // designed size.
+        const ExplanationFigures f = explanationFigures(m.testkind, m.testnumber, e.position);
+        if (f.any() && figures) {
+            DocumentFigure figure;
+            figure.name = QStringLiteral("figure-%1").arg(e.position);
+            if (f.picture) {
+                figure.source = figureResource(m.testkind, m.testnumber);
+                figure.size = QSize(2295, 1215) * 2 / twipsPerPixel;
+            } else {
+                figure.svg = shapesSvg(f.circle);
+                figure.size = QSize(871, 931) * 2 / twipsPerPixel;
+            }
+            h += QStringLiteral("<p align='center'><img src='%1' width='%2' height='%3'></p>")
+                     .arg(figure.name)
+                     .arg(figure.size.width())
+                     .arg(figure.size.height());
+            figures->push_back(figure);
+        }
+        h += QStringLiteral("<p>%1</p>").arg(html(*e.stem));
+        if (!e.stem2->isEmpty())
+            h += QStringLiteral("<p>%1</p>").arg(html(*e.stem2));
+        QStringList choices;
+        for (const QString& choice : e.choices)
+            choices << html(choice);
+        h += QStringLiteral("<p>%1</p>").arg(choices.join(QStringLiteral("<br>")));
+        h += QStringLiteral("<p>%1%2%3</p>")
+                 .arg(e.wrong ? QStringLiteral("<b>") : QString(), html(answerLine(e)),
+                      e.wrong ? QStringLiteral("</b>") : QString());
+        h += QStringLiteral("<p>Explanation: %1</p>").arg(html(*e.explanation));
+    }
+    h += QStringLiteral("</body></html>");
+    return h;
+}
+

@@ -3,6 +3,7 @@
 
 #include "breakdownview.h"
 #include "pacechartview.h"
+#include "pageprints.h"
 #include "printscreen.h"
 #include "results/answerpage.h"
 #include "results/breakdown.h"
@@ -295,9 +296,6 @@ void AnswerPageScreen::load()
     widgets::setText(helpBox, answerPageHelp(m, HelpVariant::Load));
     helpBox->show();
     helpToggleButton->setText(QStringLiteral("Clear Help"));
-    if (m.testnumber == 1 && screens_.takeExplanationsHint())
-        screens_.platform().msgBox(this, QStringLiteral("Press the green buttons to view each question's explanation"),
-                                   msgbox::OkInfo, QStringLiteral("Explanations"));
 
     const AnswerPage page = buildAnswerPage(m);
     if (m.screenwidth < 11000) {
@@ -402,8 +400,9 @@ void AnswerPageScreen::printTextArea()
                   : breakdown->isVisible() ? breakdownText(breakdownOf(m))  // the table, as text
                                            : widgets::text(explanationBox);
     screens_.showPrintScreen();
-    // What shows is what prints: the chart, when it is up.
+    // What shows is what prints: the chart, when it is up; the breakdown as a table.
     screens_.printScreen()->setPicture(paceChart->isVisible() ? paceChart : nullptr);
+    screens_.printScreen()->setRichText(breakdown->isVisible() ? breakdownHtml(breakdownOf(m)) : QString());
 }
 
 void AnswerPageScreen::togglePaceChart()
@@ -461,23 +460,12 @@ void AnswerPageScreen::rescaled()
 
 void AnswerPageScreen::printScreen()
 {
-    // The page alone, as designed (not the rest of the window), at the printer's resolution.
-    PrintJob job;
-    job.name = QStringLiteral("Answer page");
-    job.widget = canvas();
-    job.area = widgets::scaledRect(twips::rect(0, 0, designedSize().width(), designedSize().height()), factor());
-    screens_.platform().printAndTell(this, job, QStringLiteral("Print Screen"));
+    screens_.platform().printAndTell(this, answerPageJob(*this, screens_), QStringLiteral("Print Screen"));
 }
 
 void AnswerPageScreen::printAllExplanations()
 {
-    // Real text on numbered pages, straight to the printer (or a PDF): a document, not a picture.
-    PrintJob job;
-    job.name = QStringLiteral("Review sheet");
-    job.text = reviewSheet(screens_.record());
-    job.font = QFont(widgets::fontFamily(QStringLiteral("Arial")));
-    job.font.setPointSizeF(10);
-    screens_.platform().printAndTell(this, job, QStringLiteral("Print All Explanations"));
+    screens_.platform().printAndTell(this, reviewSheetJob(screens_), QStringLiteral("Print All Explanations"));
 }
 
 void AnswerPageScreen::quit()

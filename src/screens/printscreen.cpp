@@ -1,6 +1,8 @@
 #include "printscreen.h"
 
 #include "answerpagescreen.h"
+#include "pageprints.h"
+#include "results/explanations.h"
 #include "screenset.h"
 #include "state/sharedrecord.h"
 #include "ui/platform.h"
@@ -75,8 +77,10 @@ void PrintScreen::print()
     if (picture_) {
         job.name = QStringLiteral("Pace chart");
         job.widget = picture_;
+        job.header = sectionHeading(screens_.record(), sectionDateText(screens_));
     } else {
         job.text = screens_.record().printtext;
+        job.html = html_;
         job.font = QFont(widgets::fontFamily(QStringLiteral("Arial")));
         job.font.setPointSizeF(10);
     }
@@ -90,6 +94,11 @@ void PrintScreen::print()
 void PrintScreen::setPicture(QWidget* picture)
 {
     picture_ = picture;
+}
+
+void PrintScreen::setRichText(const QString& html)
+{
+    html_ = html;
 }
 
 void PrintScreen::cancel()

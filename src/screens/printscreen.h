@@ -26,6 +26,8 @@ public:
     void cancel();
     // A picture to print instead of the text (the pace chart), or none.
     void setPicture(QWidget* picture);
+    // The text as rich text to print instead (the breakdown's tables), or none.
+    void setRichText(const QString& html);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -36,4 +38,5 @@ private:
 
     ScreenSet& screens_;
     QPointer<QWidget> picture_;
+    QString html_;
 };

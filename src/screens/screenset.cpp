@@ -349,6 +349,11 @@ void ScreenSet::showNewAnswerPage()
     // The page's Load builds it once from the record: a new page for every record shown.
     answerPage_.reset();
     widgets::showMaximised(built(answerPage_));
+    // The hint stands over the page once the page shows, at its zoom: asked while the page was
+    // still being built, it came at the size and place of a window not yet on screen.
+    if (record_.testnumber == 1 && takeExplanationsHint())
+        platform_.msgBox(answerPage_.get(), QStringLiteral("Press the green buttons to view each question's explanation"),
+                         msgbox::OkInfo, QStringLiteral("Explanations"));
 }
 
 bool ScreenSet::takeExplanationsHint()
@@ -391,7 +396,8 @@ void ScreenSet::recordSection()
     // whatever comes next.
     SharedRecord scored = record_;
     buildAnswerPage(scored);
-    Attempt attempt = attemptOf(scored, platform_.utcNow());
+    sectionFinished_ = platform_.utcNow();
+    Attempt attempt = attemptOf(scored, sectionFinished_);
     attempt.key = sectionKey_;  // its journal goes in the same transaction
     attempt.interrupted = sectionInterrupted_ ? 1 : 0;
     QString error;
@@ -425,6 +431,7 @@ void ScreenSet::reviewPriorTest()
     }
     record_ = std::move(reviewed);
     attemptOpened_ = false;
+    sectionFinished_ = QDateTime();
     introduction_->hide();
     showNewAnswerPage();
 }
@@ -467,6 +474,7 @@ bool ScreenSet::openAttempt(qint64 id)
     }
     record_ = std::move(opened);
     attemptOpened_ = true;
+    sectionFinished_ = attempt->finished;
     if (historyScreen_)
         historyScreen_->hide();
     showNewAnswerPage();

@@ -12,6 +12,7 @@
 #include "ui/scaledscreen.h"
 #include "screens/splashscreen.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -87,6 +88,9 @@ public:
     void recordPractice(const PracticeAnswer& answer);
     // The record holds an attempt opened from the history (not recorded again).
     bool attemptOpened() const { return attemptOpened_; }
+    // When the section on the answer page was finished (UTC): now for a section just ended, the
+    // attempt's for one opened from the history; unknown (invalid) for a saved test reviewed.
+    QDateTime sectionFinished() const { return sectionFinished_; }
     // The hint that the green buttons show explanations is given on the first answer page of a
     // run only: true the first time it is asked.
     bool takeExplanationsHint();
@@ -163,6 +167,7 @@ private:
     QPointer<SplashScreen> endingSplash_;  // unloaded, its deleteLater not yet run
     bool introductionShown_ = false;
     bool attemptOpened_ = false;
+    QDateTime sectionFinished_;
     bool explanationsHintGiven_ = false;
     // The running section: the key its journal and its attempt share, and the lock that tells
     // other copies of the program it is not theirs to take up.

@@ -5,12 +5,16 @@
 
 #include "clock.h"
 
+#include "bank/figure.h"
+
 #include <QDateTime>
 #include <QFont>
 #include <QRect>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+
+#include <vector>
 
 class QImage;
 class QWidget;
@@ -28,10 +32,13 @@ inline constexpr int No = 7;
 
 struct PrintJob {
     QString name;                // the document's name; the PDF's file name starts with it
-    QString text;                // printed as text when there is no widget (composed: CR LF breaks)
+    QString text;                // printed as text when there is no widget or html (composed: CR LF breaks)
+    QString html;                // printed instead of the text when set: rich text (tables, marks, figures)
+    std::vector<DocumentFigure> figures;  // the pictures the html names, drawn at the printer's resolution
     QFont font;                  // the text's font
     QWidget* widget = nullptr;   // printed as drawn
     QRect area;                  // of the widget, in its own pixels; all of it when empty
+    QString header;              // a line above the widget's picture
 };
 
 class Platform : public Clock {
@@ -44,8 +51,9 @@ public:
 
     virtual void beep() = 0;
 
-    // Puts a job on paper: a text, as text, paginated with margins and numbered pages; or a
-    // widget, drawn at the printer's resolution across the page's width. On failure returns false
+    // Puts a job on paper: a text or rich text, as text, paginated with margins and numbered
+    // pages; or a widget, drawn at the printer's resolution across the page's width under its
+    // header. On failure returns false
     // with a message for the student; on success `where` may name a file the job went to instead
     // of a printer (a PDF, when the machine has no printer).
     virtual bool print(const PrintJob& job, QString* where, QString* error) = 0;

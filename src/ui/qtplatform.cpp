@@ -5,19 +5,101 @@
 #include "widgets.h"
 
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QGridLayout>
+#include <QLayout>
+#include <QPointer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStandardPaths>
 #include <QSysInfo>
 
 #include <algorithm>
+
+namespace {
+
+// A message box whose width limits grow with its font. Qt sizes a box by limits in pixels (its
+// text wraps past 500, whatever the font), so a box at 300 % would wrap its text a word a line
+// and squeeze its buttons: here the box is laid out again, after Qt's own sizing, with those
+// limits multiplied by the zoom and kept within the screen.
+class ZoomedBox final : public QMessageBox {
+public:
+    ZoomedBox(QWidget* parent, double factor) : QMessageBox(parent), factor_(factor) {}
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        fit();
+        // Qt centred the box at the size it gave it: centred again at this one.
+        if (!event->spontaneous()) {
+            adjustPosition(parentWidget());
+            setAttribute(Qt::WA_Moved, false);
+        }
+    }
+    bool event(QEvent* event) override
+    {
+        const bool done = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest && isVisible())
+            fit();
+        return done;
+    }
+
+private:
+    void fit()
+    {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !layout())
+            return;
+        // Its margins and spacing as much larger as its font (once for each layout Qt makes).
+        if (layout() != scaledLayout_) {
+            scaledLayout_ = layout();
+            const QMargins m = scaledLayout_->contentsMargins();
+            scaledLayout_->setContentsMargins(qRound(m.left() * factor_), qRound(m.top() * factor_),
+                                              qRound(m.right() * factor_), qRound(m.bottom() * factor_));
+            if (auto* grid = qobject_cast<QGridLayout*>(scaledLayout_.data())) {
+                grid->setHorizontalSpacing(qRound(std::max(grid->horizontalSpacing(), 0) * factor_));
+                grid->setVerticalSpacing(qRound(std::max(grid->verticalSpacing(), 0) * factor_));
+            }
+        }
+        const int screenWidth = screen() ? screen()->availableGeometry().width() : 1920;
+        // Qt's limits at 100 %: a text wider than 500 pixels wraps, and no box grows past 1000.
+        const int wrapAt = std::min(qRound(500 * factor_), screenWidth * 9 / 10);
+        const int widest = std::min(qRound(1000 * factor_), screenWidth);
+        label->setWordWrap(false);
+        layout()->activate();
+        int width = layout()->totalMinimumSize().width();
+        if (width > wrapAt) {
+            label->setWordWrap(true);
+            layout()->activate();
+            width = std::max(wrapAt, layout()->totalMinimumSize().width());
+        }
+        // The title stays whole in the title bar, as Qt keeps it.
+        const QFontMetrics titleMetrics(QApplication::font("QMdiSubWindowTitleBar"));
+        width = std::min(std::max(width, titleMetrics.horizontalAdvance(windowTitle()) + 50), widest);
+        layout()->activate();
+        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                         : layout()->totalMinimumSize().height();
+        setFixedSize(width, height);
+        // The label's new wrapping asked for a layout again: this is it.
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+
+    double factor_;
+    QPointer<QLayout> scaledLayout_;
+};
+
+}  // namespace
 
 QtPlatform::QtPlatform()
 {
@@ -48,7 +130,7 @@ std::unique_ptr<QMessageBox> QtPlatform::makeBox(QWidget* parent, const QString&
     const auto* screen = parent ? qobject_cast<const ScaledScreen*>(parent->window()) : nullptr;
     const double f = screen ? screen->factor() : 1.0;
 
-    auto box = std::make_unique<QMessageBox>(parent);
+    auto box = std::make_unique<ZoomedBox>(parent, f);
     box->setText(prompt);
     box->setWindowTitle(title);
     // Its text and buttons at the zoom of the screens around it, not the system's size.
@@ -72,6 +154,19 @@ std::unique_ptr<QMessageBox> QtPlatform::makeBox(QWidget* parent, const QString&
         box->setDefaultButton((style & msgbox::DefaultNo) ? QMessageBox::No : QMessageBox::Yes);
     } else {
         box->setStandardButtons(QMessageBox::Ok);
+    }
+    if (auto* row = box->findChild<QDialogButtonBox*>(); row && row->layout())
+        row->layout()->setSpacing(qRound(std::max(row->layout()->spacing(), 0) * f));
+    // Buttons as much larger as their captions: the style's minimum width (80 pixels), its margins
+    // and the buttons' icons are of the system's size.
+    for (QAbstractButton* b : box->buttons()) {
+        b->setIconSize(b->iconSize() * f);
+        const QSize hint = b->sizeHint();
+        const QFontMetrics metrics(b->font());
+        const int caption = metrics.horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) +
+                            (b->icon().isNull() ? 0 : b->iconSize().width());
+        b->setMinimumSize(std::max({hint.width(), qRound(80 * f), caption + qRound((hint.width() - caption) * f)}),
+                          std::max(hint.height(), metrics.height() + qRound((hint.height() - metrics.height()) * f)));
     }
     return box;
 }

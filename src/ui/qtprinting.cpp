@@ -16,23 +16,55 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSvgRenderer>
 #include <QTextDocument>
+#include <QUrl>
 #include <QtMath>
 
 #include <algorithm>
 
 namespace {
 
+// A figure of a rich text, drawn from its SVG into an image of `size` device pixels (on white, its
+// proportions kept), so that it is as sharp on paper as the text around it.
+QImage figureImage(const DocumentFigure& figure, const QSize& size)
+{
+    QByteArray svg = figure.svg;
+    if (svg.isEmpty())
+        if (QFile f(figure.source); !figure.source.isEmpty() && f.open(QIODevice::ReadOnly))
+            svg = f.readAll();
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QSvgRenderer renderer(svg);
+    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+    if (renderer.isValid()) {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&p, QRectF(image.rect()));
+    }
+    return image;
+}
+
 // Paints the job on a printer or a PDF. Text stays text: a QTextDocument paginates it with the
-// device's margins and numbers its pages. A widget becomes one picture across the page's width (or
-// height, if that binds), drawn at the device's resolution rather than the screen's and then
-// placed on the page, so it is sharp on paper and looks as it does on screen.
+// device's margins and numbers its pages, and draws a rich text's figures from images made at the
+// device's resolution. A widget becomes one picture across the page's width (or the height left
+// under its header, if that binds), drawn at the device's resolution rather than the screen's, so
+// it is sharp on paper and looks as it does on screen.
 bool paint(QPagedPaintDevice& device, const PrintJob& job)
 {
     if (!job.widget) {
         QTextDocument document;
         document.setDefaultFont(job.font);
-        document.setPlainText(widgets::displayText(job.text));
+        if (job.html.isEmpty()) {
+            document.setPlainText(widgets::displayText(job.text));
+        } else {
+            // The document's pixels are 96 to the inch; the device's are finer.
+            const double toDevice = device.logicalDpiX() / 96.0;
+            for (const DocumentFigure& figure : job.figures)
+                document.addResource(QTextDocument::ImageResource, QUrl(figure.name),
+                                     figureImage(figure, (QSizeF(figure.size) * toDevice).toSize()));
+            document.setHtml(job.html);
+        }
         document.print(&device);
         return true;
     }
@@ -40,7 +72,20 @@ bool paint(QPagedPaintDevice& device, const PrintJob& job)
     if (!painter.begin(&device))
         return false;
     const QRect area = job.area.isEmpty() ? job.widget->rect() : job.area;
-    const QRect page = painter.viewport();
+    // Margins of 12 mm at least, as a page of text has (the device's own may be next to none).
+    const QMarginsF margins = device.pageLayout().margins(QPageLayout::Millimeter);
+    const auto inset = [&](double mm) { return qRound(std::max(0.0, 12 - mm) * device.logicalDpiX() / 25.4); };
+    QRect page = painter.viewport().adjusted(inset(margins.left()), inset(margins.top()), -inset(margins.right()),
+                                             -inset(margins.bottom()));
+    if (!job.header.isEmpty()) {
+        QFont font = job.font;
+        font.setPointSizeF(11);
+        painter.setFont(font);
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+        const QRect line = painter.boundingRect(page, flags, job.header);
+        painter.drawText(page, flags, job.header);
+        page.setTop(line.bottom() + line.height() / 2);
+    }
     const double scale = std::min(double(page.width()) / area.width(), double(page.height()) / area.height());
     QImage picture(QSize(qCeil(area.width() * scale), qCeil(area.height() * scale)), QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -49,7 +94,7 @@ bool paint(QPagedPaintDevice& device, const PrintJob& job)
         onPicture.scale(scale, scale);
         job.widget->render(&onPicture, QPoint(), QRegion(area));
     }
-    painter.drawImage(QPoint(0, 0), picture);
+    painter.drawImage(QPoint(page.left() + (page.width() - picture.width()) / 2, page.top()), picture);
     return painter.end();
 }
 

@@ -116,6 +116,64 @@ private Q_SLOTS:
         QVERIFY(!sheet.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));  // CR LF breaks only
     }
 
+    // The printed sheet: its heading, a mark at each wrong answer and at no other, and the figures
+    // the answer page uncovers, at their questions: GRE Math test 1's shapes (with the circle) at 2
+    // and picture at 9; test 2's rectangle alone; none for a reading section.
+    void reviewSheetHtmlOfASection_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("testnumber");
+        QTest::addColumn<QStringList>("figures");  // name: what it is drawn from
+        QTest::newRow("GRE Math 1") << 2 << 1
+                                    << QStringList{QStringLiteral("figure-2: circle"),
+                                                   QStringLiteral("figure-9: :/figures/gre_math_1_q9.svg")};
+        QTest::newRow("GRE Math 2") << 2 << 2 << QStringList{QStringLiteral("figure-2: rectangle")};
+        QTest::newRow("GRE Verbal 1") << 3 << 1 << QStringList();
+    }
+    void reviewSheetHtmlOfASection()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, testnumber);
+        SharedRecord m = record(kind, testnumber);
+        m.sectname = QStringLiteral("Section name");
+        m.qcount = 28;
+        m.qnum = 12;  // 11 answered
+        m.rightans[35] = 2;
+        for (int n = 1; n <= 11; ++n) {
+            m.yourans[n] = n == 4 || n == 9 ? 3 : 2;
+            m.tminutes[n] = 1;
+            m.tseconds[n] = 5;
+            m.tpratio[n] = 1.4;
+        }
+        for (int n = 13; n <= 41; ++n)
+            m.askedindex[n].reset();
+        std::vector<DocumentFigure> made;
+        const QString html = reviewSheetHtml(m, QStringLiteral("13 December 2026"), &made);
+        QVERIFY(html.contains(QStringLiteral("<td align='left'>13 December 2026</td>")));
+        QVERIFY(html.contains(QStringLiteral("<th align='left'>Percentile</th>")));
+        const QRegularExpression marked(QStringLiteral("<h3>Question (\\d+)[^<]*<span[^>]*>&#215; Wrong"));
+        QStringList wrong;
+        for (auto it = marked.globalMatch(html); it.hasNext();)
+            wrong << it.next().captured(1);
+        QCOMPARE(wrong, (QStringList{QStringLiteral("4"), QStringLiteral("9")}));
+        QVERIFY(html.contains(QStringLiteral("<h3>Question 12</h3>")));  // on screen at the end: not marked
+
+        QStringList drawn;
+        for (const DocumentFigure& f : made)
+            drawn << f.name + QStringLiteral(": ") +
+                         (f.svg.isEmpty() ? f.source
+                          : f.svg.contains("<circle") ? QStringLiteral("circle")
+                                                       : QStringLiteral("rectangle"));
+        QTEST(drawn, "figures");
+        for (const DocumentFigure& f : made) {
+            const int at = html.indexOf(QStringLiteral("<img src='%1'").arg(f.name));
+            const QString position = f.name.mid(7);
+            QVERIFY(at > html.indexOf(QStringLiteral("<h3>Question %1").arg(position)));
+            QVERIFY(at < html.indexOf(QStringLiteral("<h3>Question %1").arg(position.toInt() + 1)));
+            QVERIFY(f.size.width() > 100 && f.size.height() > 100);
+        }
+    }
+
     void positionNeverReached()
     {
         SharedRecord m = record(3);

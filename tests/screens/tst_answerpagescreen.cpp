@@ -33,6 +33,10 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QLocale>
 #include <QTest>
 
 #include <csignal>
@@ -48,6 +52,55 @@ QString run(const QString& program, const QStringList& arguments)
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return QStringLiteral("(%1 failed: %2)").arg(program, QString::fromLocal8Bit(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A GRE Math test 1 section of ten answers, on its answer page; fitted to a window of 1920 x 1080.
+struct MathRun {
+    QTemporaryDir dir;
+    FakePlatform platform;
+    SharedRecord record;
+    ScreenSet screens{record, platform, {2, 1, 0, 1}};
+    MathRun()
+    {
+        screens.savePath = dir.filePath(QStringLiteral("savetestgre1m.dat"));
+        screens.historyPath = dir.filePath(QStringLiteral("history.sqlite"));
+        screens.start();
+        screens.endSplash();
+        screens.introduction()->startButton->click();
+        TestScreen* t = screens.testScreen();
+        for (int q = 1; q <= 10; ++q) {
+            platform.time += 50;
+            t->answerCircles[q % 3]->click();
+            t->nextQuestionButton->click();
+            t->nextQuestionButton->click();
+        }
+        platform.answers = {msgbox::Yes};
+        t->endSectionButton->click();
+        screens.zoom().choose(Zoom{});
+        screens.answerPage()->resize(1920, 1080);
+    }
+};
+
+// The pages of a PDF as text, one string a page.
+QStringList pdfPages(const QString& pdf)
+{
+    return run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+}
+
+// pdfimages -list, a line an image: the page, the width and height in pixels and the resolution.
+struct PdfImage {
+    int page = 0, width = 0, height = 0, ppi = 0;
+};
+std::vector<PdfImage> pdfImages(const QString& pdf)
+{
+    std::vector<PdfImage> images;
+    const QStringList lines =
+        run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines.mid(2)) {  // after a header of two lines
+        const QStringList c = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        images.push_back({c.value(0).toInt(), c.value(3).toInt(), c.value(4).toInt(), c.value(12).toInt()});
+    }
+    return images;
 }
 
 }  // namespace
@@ -205,6 +258,7 @@ private Q_SLOTS:
         r.screens.printScreen()->printButton->click();
         QCOMPARE(r.platform.printed.back().job.widget, p->paceChart);
         QVERIFY(!r.platform.printed.back().picture.isNull());
+        QVERIFY(r.platform.printed.back().job.header.startsWith(QStringLiteral("Section: GRE Verbal   Test: 1   Date: ")));
 
         p->rows[2].explanationButton->click();
         QVERIFY(!p->paceChart->isVisible());
@@ -311,6 +365,115 @@ private Q_SLOTS:
         p->printAllButton->click();
         QCOMPARE(r.platform.lastPrompt(), r.platform.printError);
         QCOMPARE(r.platform.boxes.back().title, QStringLiteral("Print All Explanations"));
+    }
+
+    // The review sheet on paper, read back from its PDF: the heading (section, test, date, score,
+    // percentile), each wrong answer marked at its question, and the figures of positions 2 and 9
+    // on the pages of their questions, drawn at the printer's resolution.
+    void reviewSheetOnPaper()
+    {
+        MathRun r;
+        r.screens.answerPage()->printAllButton->click();
+        QCOMPARE(r.platform.printed.size(), std::size_t(1));
+        const PrintJob& job = r.platform.printed.back().job;
+        QCOMPARE(job.text, reviewSheet(r.record));
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("sheet.pdf"));
+        QString error;
+        QVERIFY2(QtPlatform::writePdf(job, pdf, &error), qPrintable(error));
+
+        const QStringList pages = pdfPages(pdf);
+        const QString first = pages.value(0).simplified();
+        SharedRecord scored = r.record;
+        const AnswerPage page = buildAnswerPage(scored);
+        for (const QString& heading : {QStringLiteral("Section"), QStringLiteral("Test"), QStringLiteral("Date"),
+                                       QStringLiteral("Score"), QStringLiteral("Percentile"),
+                                       QStringLiteral("GRE Math"), QString::number(page.shownScore),
+                                       QStringLiteral("%1%").arg(scored.percentile[scored.sectscore]),
+                                       QLocale().toString(r.platform.wallTime.toLocalTime().date(), QLocale::LongFormat)})
+            QVERIFY2(first.contains(heading), qPrintable(heading + QStringLiteral(" not in: ") + first.left(400)));
+
+        // Each question's text, from its heading to the next.
+        const QString all = pages.join(QLatin1Char(' ')).simplified();
+        int wrong = 0;
+        for (int n = 1; n <= 10; ++n) {
+            const int from = all.indexOf(QStringLiteral("Question %1 ").arg(n));
+            QVERIFY2(from >= 0, qPrintable(QString::number(n)));
+            const QString heading = all.mid(from, 30);
+            const bool marked = heading.startsWith(QStringLiteral("Question %1 \u00d7 Wrong").arg(n));
+            QVERIFY2(marked == page.rows[n].wrong, qPrintable(heading));
+            wrong += marked;
+        }
+        QVERIFY(wrong > 0 && wrong < 10);
+
+        // The figures, on the pages of their questions, as sharp as the page's picture.
+        const auto pageOf = [&](const QString& text) {
+            for (int i = 0; i < pages.size(); ++i)
+                if (pages[i].simplified().contains(text))
+                    return i + 1;
+            return 0;
+        };
+        const std::vector<PdfImage> images = pdfImages(pdf);
+        QCOMPARE(images.size(), std::size_t(2));
+        QCOMPARE(images[0].page, pageOf(QStringLiteral("Question 2 ")));
+        QCOMPARE(images[1].page, pageOf(QStringLiteral("Question 9 ")));
+        for (const PdfImage& image : images)
+            QVERIFY(image.ppi >= 290 && image.width > 300);
+    }
+
+    // Print Screen puts the page across the paper's width, under a line that says whose it is.
+    void printScreenAcrossThePage()
+    {
+        MathRun r;
+        r.screens.answerPage()->printScreenButton->click();
+        const PrintJob& job = r.platform.printed.back().job;
+        QVERIFY(job.header.startsWith(QStringLiteral("Section: GRE Math   Test: 1   Date: ")));
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("page.pdf"));
+        QString error;
+        QVERIFY2(QtPlatform::writePdf(job, pdf, &error), qPrintable(error));
+        QVERIFY(pdfPages(pdf).value(0).simplified().startsWith(job.header.simplified()));
+        const std::vector<PdfImage> images = pdfImages(pdf);
+        QCOMPARE(images.size(), std::size_t(1));
+        // Its width on paper, in points, against the page's.
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        const double pageWidth =
+            QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x")).match(info).captured(1).toDouble();
+        const double drawn = images[0].width * 72.0 / images[0].ppi;
+        QVERIFY2(drawn > 0.8 * pageWidth && drawn < pageWidth, qPrintable(QString::number(drawn)));
+        QVERIFY(images[0].ppi >= 290);
+    }
+
+    // The breakdown prints as tables: every line a row of a table, its numbers in cells.
+    void breakdownPrintsAsATable()
+    {
+        Run r(savePath());
+        sitSection(r);
+        AnswerPageScreen* p = r.page();
+        p->breakdownButton->click();
+        p->printTextAreaButton->click();
+        r.screens.printScreen()->printButton->click();
+        const PrintJob& job = r.platform.printed.back().job;
+        const Breakdown b = breakdownOf(r.record);
+        QCOMPARE(job.html, breakdownHtml(b));
+        QTextDocument document;
+        document.setHtml(job.html);
+        QList<QTextTable*> tables;
+        for (QTextFrame* frame : document.rootFrame()->childFrames())
+            if (auto* table = qobject_cast<QTextTable*>(frame))
+                tables << table;
+        QCOMPARE(tables.size(), 2);
+        QCOMPARE(tables[0]->rows(), int(b.byType.size()) + 1);
+        QCOMPARE(tables[0]->columns(), 5);
+        const BreakdownLine& line = b.byType.front();
+        QCOMPARE(tables[0]->cellAt(1, 0).firstCursorPosition().block().text(), line.name);
+        QCOMPARE(tables[0]->cellAt(1, 1).firstCursorPosition().block().text(), QString::number(line.asked));
+        QCOMPARE(tables[0]->cellAt(1, 3).firstCursorPosition().block().text(), QStringLiteral("%1%").arg(line.percent()));
+        // Another print of the text area is text again.
+        p->rows[1].explanationButton->click();
+        p->printTextAreaButton->click();
+        r.screens.printScreen()->printButton->click();
+        QVERIFY(r.platform.printed.back().job.html.isEmpty());
     }
 
     // A full disk: the PDF is not said to be saved, and no short file is left that looks saved.
