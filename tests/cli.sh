@@ -17,7 +17,7 @@ for bad in 49 401 large ""; do
     [ "$rc" = 2 ] || fail "--zoom \"$bad\" exited with $rc, not 2"
     [[ "$err" == *"--zoom takes a percentage from 50 to 400"* ]] || fail "--zoom \"$bad\" said: $err"
 done
-carried="gre-math (test 1), gre-verbal (tests 1, 2, 3), gre-analytical (test 1)"
+carried="gmat-quantitative (test 1), gmat-verbal (test 1), gre-math (tests 1, 2, 3), gre-verbal (tests 1, 2, 3), gre-analytical (tests 1, 2, 3)"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 for bad in 0 4 two; do
@@ -26,10 +26,10 @@ for bad in 0 4 two; do
     [ "$rc" = 2 ] || fail "--test \"$bad\" exited with $rc, not 2"
     [[ "$err" == *"there is no test \"$bad\" of gre-verbal here; the tests are $carried"* ]] || fail "--test \"$bad\" said: $err"
 done
-err=$(QT_QPA_PLATFORM=offscreen "$prog" --section gre-math --test 2 2>&1 >/dev/null)
-[ "$?" = 2 ] && [[ "$err" == *"there is no test \"2\" of gre-math here; the tests are $carried"* ]] || fail "--section gre-math --test 2 said: $err"
-err=$(QT_QPA_PLATFORM=offscreen "$prog" --section gmat-verbal 2>&1 >/dev/null)
-[ "$?" = 2 ] && [[ "$err" == *"the section gmat-verbal is not included here; the tests are $carried"* ]] || fail "--section gmat-verbal said: $err"
+err=$(QT_QPA_PLATFORM=offscreen "$prog" --section gre-math --test 4 2>&1 >/dev/null)
+[ "$?" = 2 ] && [[ "$err" == *"there is no test \"4\" of gre-math here; the tests are $carried"* ]] || fail "--section gre-math --test 4 said: $err"
+err=$(QT_QPA_PLATFORM=offscreen "$prog" --section gmat-verbal --test 2 2>&1 >/dev/null)
+[ "$?" = 2 ] && [[ "$err" == *"there is no test \"2\" of gmat-verbal here; the tests are $carried"* ]] || fail "--section gmat-verbal --test 2 said: $err"
 err=$(QT_QPA_PLATFORM=offscreen "$prog" --section 2>&1 >/dev/null)
 [ "$?" = 2 ] && [[ "$err" == *"Missing value after '--section'"* ]] || fail "--section alone said: $err"
 later=$(readelf -d "$prog" | grep -oE 'libQt6(Sql|Charts|PrintSupport|OpenGL[A-Za-z]*|Svg[A-Za-z]*)\.so[.0-9]*')

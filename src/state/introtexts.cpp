@@ -116,14 +116,8 @@ QString joinParagraphs(const QStringList& items, const QString& parabreak)
 
 QString introTitle(int testkind, int testnumber)
 {
-    const QString n = str(testnumber);
-    switch (testkind) {
-    case 1: return s("Verbal Section Test ") + n + s(" : V. 8.0 10/01");
-    case 2: return s("GRE-Math Section Test") + n + s(" : V. 8.0 10/01");
-    case 3: return s("GRE-Verbal Section Test ") + n + s(": V. 8.0 10/01");
-    case 4: return s("GRE-Analytical Section Test ") + n + s(": V. 8.0 10/01");
-    default: return s("Math Section Test ") + n + s(" : V. 8.0 10/01");
-    }
+    const KindProfile& kind = profileOf(testkind);
+    return s(kind.titleHead) + str(testnumber) + s(kind.titleTail);
 }
 
 QString longLoadText(const SharedRecord& m)

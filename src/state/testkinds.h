@@ -66,6 +66,8 @@ struct KindProfile {
     const char* option;        // the command line's and the bank folder's name: "gre-math"
     const char* title;         // as a student reads it: "GRE Math"
     const char* programTitle;  // the windows' program name
+    const char* titleHead;     // the introduction's title: head, the test number with its blank, tail
+    const char* titleTail;
     KindParams params;         // questions, length, section names, pace schedules
     bool mathLayout;           // figures at positions 2 and 9; else the reading layout
     std::span<const PassageGroup> readingGroups;

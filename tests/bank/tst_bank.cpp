@@ -611,8 +611,8 @@ private Q_SLOTS:
         missing.testnumber = 4;
         math.testkind = 2;
         math.testnumber = 1;
-        otherKind.testkind = 1;  // GMAT Verbal 1: a kind the program has no bank of
-        otherKind.testnumber = 1;
+        otherKind.testkind = 1;  // GMAT Verbal 2: a test the program has no bank of
+        otherKind.testnumber = 2;
         for (SharedRecord* m : {&one, &two, &three, &math, &missing, &otherKind})
             loadbank(*m);
         QCOMPARE(two.qtext[32], bankContent(3, 2)->entries[28].stem);  // index 32 is the 29th entry
@@ -627,12 +627,13 @@ private Q_SLOTS:
         for (int n : {1, 2, 3})
             QVERIFY(testCarried(3, n));
         QVERIFY(testCarried(2, 1) && testCarried(4, 1));
-        QVERIFY(!testCarried(3, 4) && !testCarried(3, 0) && !testCarried(2, 2) && !testCarried(1, 1) &&
+        QVERIFY(!testCarried(3, 4) && !testCarried(3, 0) && !testCarried(2, 4) && !testCarried(1, 2) &&
                 !testCarried(-1, 1) && !testCarried(5, 1));
         QVERIFY(!bankContent(3, 4)->error.isEmpty());
-        QVERIFY(!bankContent(0, 1)->error.isEmpty());
+        QVERIFY(!bankContent(0, 2)->error.isEmpty());
         QVERIFY(missing.qtext[32].isEmpty() && otherKind.qtext[4].isEmpty());
-        const std::vector<CarriedTest> carried{{2, 1}, {3, 1}, {3, 2}, {3, 3}, {4, 1}};
+        const std::vector<CarriedTest> carried{{0, 1}, {1, 1}, {2, 1}, {2, 2}, {2, 3}, {3, 1},
+                                               {3, 2}, {3, 3}, {4, 1}, {4, 2}, {4, 3}};
         QVERIFY(carriedTests() == carried);
     }
 

@@ -398,19 +398,23 @@ private Q_SLOTS:
             TestChooserScreen* grid = p.screens.chooser();
             QVERIFY(grid && grid->isVisible());
             QVERIFY(!intro->isVisible());
-            static const bool carried[9] = {true, false, false, true, true, true, true, false, false};
-            for (int i = 0; i < 9; ++i) {
+            // The series' nine, then GMAT Quantitative 1-3 and GMAT Verbal 1-3.
+            static const bool carried[15] = {true, true, true, true,  true,  true, true, true,
+                                             true, true, false, false, true, false, false};
+            for (std::size_t i = 0; i < grid->testButtons.size(); ++i) {
                 QPushButton* b = grid->testButtons[i];
-                QCOMPARE(b->text(), QString::fromLatin1(seriesButtons[i].caption));
+                const SeriesButton& test = TestChooserScreen::testOf(i);
+                QCOMPARE(b->text(), QString::fromLatin1(test.caption));
                 QCOMPARE(b->isEnabled(), carried[i]);
                 if (!carried[i]) {
                     const QString why = QStringLiteral("%1 is not included yet")
-                                            .arg(testTitle(seriesButtons[i].testkind, seriesButtons[i].testnumber));
+                                            .arg(testTitle(test.testkind, test.testnumber));
                     QCOMPARE(b->accessibleDescription(), why);
                     QCOMPARE(b->toolTip(), why);
                 }
             }
-            QCOMPARE(grid->testButtons[1]->accessibleDescription(), QStringLiteral("GRE Math 2 is not included yet"));
+            QCOMPARE(grid->testButtons[10]->accessibleDescription(),
+                     QStringLiteral("GMAT Quantitative 2 is not included yet"));
             QCOMPARE(grid->focusWidget(), grid->testButtons[3]);  // the test in use, GRE Verbal 1
             if (way == 0)
                 QTest::keyClick(grid->testButtons[3], Qt::Key_Escape);
