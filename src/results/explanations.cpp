@@ -180,6 +180,7 @@ ExplanationView composeExplanation(SharedRecord& m, int n)
     v.circleFigure = false;
     if (n == 9) {
         v.picture = true;
+        v.rectangleFigure = figures.rectangle;
         if (figures.any()) {
             v.boxTop = 1740;
             v.boxHeight = 5115;
@@ -196,6 +197,8 @@ ExplanationFigures explanationFigures(int testkind, int testnumber, int position
     if (position == 2 && (testnumber == 1 || testnumber == 2)) {
         f.rectangle = true;
         f.circle = testnumber == 1;
+    } else if (position == 9 && testnumber == 2) {
+        f.rectangle = true;  // the rectangle its stem speaks of, as the test screen shows it
     } else if (position == 9 && testnumber == 1) {
         f.picture = true;
     }

@@ -65,7 +65,9 @@ void layoutMath(const SharedRecord& m, int position, int bankoffset, QuestionLay
     if (q == 2 || q == 9) {
         // These positions carry figures; they keep the previous layout but for these settings.
         s.passageVisible = false;
-        const bool tall = m.testnumber == 1 || (q == 2 && m.testnumber == 2);
+        // The question goes below a figure the position shows: test 2's rectangle stands at 9 as
+        // at 2, and an opaque question box over it would hide the figure its stem speaks of.
+        const bool tall = m.testnumber == 1 || m.testnumber == 2;
         if (m.testnumber == 1 || m.testnumber == 2 || m.testnumber == 5) {
             s.question.top = tall ? 1400 : 600;
             s.question.height = tall ? 1300 : 2100;

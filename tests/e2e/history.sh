@@ -10,8 +10,6 @@
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
 
-readonly PAGE_NAME="ANSWER PAGE: Click \"How to..\" for column explanations."
-readonly HISTORY_TITLE="PAST RESULTS: every section you finished"
 
 if [ "${1:-}" = --inside-bus ]; then
     e2e_inside_bus

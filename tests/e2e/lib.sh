@@ -511,3 +511,78 @@ e2e_require_atspi()
     /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
     [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core is not installed"; exit 77; }
 }
+
+# ---- Whole sections answered by keyboard (wholesections.sh, moresections.sh) ----
+readonly PAGE_NAME="ANSWER PAGE: Click \"How to..\" for column explanations."
+readonly HISTORY_TITLE="PAST RESULTS: every section you finished"
+# Percentiles by section score 0-60: GRE Math's own, and the one the other sections share.
+readonly MATH_PERCENTILES=(0 1 1 1 1 1 1 1 2 2 3 4 5 6 7 8 9 10 13 14 16 18 22 24 26 27 28 32 35 37 40 42 45 48 50
+    54 57 59 61 63 66 68 72 73 74 76 78 80 84 86 89 90 92 94 94 97 97 97 97 97 97)
+readonly PERCENTILES=(0 1 1 1 1 1 1 1 2 2 3 4 4 5 6 7 9 11 13 15 17 19 23 26 30 33 35 38 43 47 50 57 58 59 64 67
+    73 76 78 81 83 85 87 90 91 92 94 95 96 97 97 98 99 99 99 99 99 99 99 99 99)
+
+# The helpers a whole-section run uses inside its bus.
+atspi() { "$E2E_PYTHON" "$here/atspi_check.py" "$1" "$E2E_PROGRAM_PID" "${@:2}"; }
+# start PROGRAM_TITLE [OPTIONS]: the program, its splash ended with a key, the introduction.
+start() {
+    E2E_ARGS=${2:-}
+    e2e_start_program QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    echo "$E2E_PROGRAM_PID" >"$E2E_TMP/program.pid"
+    e2e_wait_window "$1" 20  # the splash, titled with the program's name
+    e2e_key "$E2E_WIN" space
+    e2e_wait_window "$INTRO_TITLE" 10
+    intro_win=$E2E_WIN
+    e2e_use_screen "$intro_win" $INTRO_DESIGN
+    e2e_poll 10 painted_intro || e2e_fail "the introduction was not drawn"
+}
+# choices COUNT: a spread of answers, 1 to 4 (a comparison has no E), one digit each.
+choices() { local p; for ((p = 1; p <= $1; p++)); do printf '%d' $(((p * 7 + p / 3) % 4 + 1)); done; }
+# A section answered from Press to Start to its page.
+section() {  # ANSWERS explanations|no-explanations
+    e2e_click_twips "$intro_win" 240 2280 1815 735  # Press to Start
+    e2e_wait_window "$TEST_TITLE" 10
+    test_win=$E2E_WIN
+    # shellcheck disable=SC2046  # one word a digit
+    answer_section_by_keys $(grep -o . <<<"$1")
+    [ "$2" = explanations ] && e2e_answer_box "Explanations"
+    e2e_wait_window "$PAGE_TITLE" 10
+    page_win=$E2E_WIN
+    e2e_use_screen "$page_win" $PAGE_DESIGN
+    e2e_poll 10 painted_page || e2e_fail "the answer page was not drawn"
+    # Every key counted: the history holds the section with each answer as given.
+    [ "$(recorded)" = "$1" ] || e2e_fail "the history holds the answers $(recorded), not $1"
+}
+recorded() {
+    sqlite3 "${E2E_SAVED%/*}/history.sqlite" "SELECT group_concat(yourans, '') FROM (SELECT yourans FROM answer
+        WHERE attempt = (SELECT max(id) FROM attempt) ORDER BY position);" 2>&1
+}
+# check_page NAME ROWS PERCENTILE_TABLE...: the page's numbered rows are 1 to ROWS, and its
+# score shows the percentile of that table; SCORE is the score shown.
+check_page() {
+    local name=$1 rows=$2 file="$E2E_TMP/$1.txt" sectscore percentile
+    shift 2
+    atspi texts "$PAGE_NAME" >"$file" || e2e_fail "the $name page could not be read: $(cat "$file")"
+    [ "$(grep -E '^[0-9]+\.$' "$file" | tr -d . | paste -sd ' ')" = "$(seq -s ' ' 1 "$rows")" ] ||
+        e2e_fail "the $name page's rows are not 1 to $rows: $(grep -E '^[0-9]+\.$' "$file" | paste -sd ' ')"
+    IFS='|' read -r SCORE percentile out < <(sed -n 's/^SECTION SCORE: *//p' "$file")
+    # The page writes each number after a blank.
+    [[ "$SCORE" =~ ^[0-9]+$ && "$percentile" =~ ^Percentile:\ +([0-9]+)%$ ]] ||
+        e2e_fail "the $name page's score reads \"$(grep -m1 '^SECTION SCORE' "$file")\""
+    percentile=${BASH_REMATCH[1]}
+    # A GRE score reads 200 + 10 x the section score, a GMAT score the section score itself.
+    if [ "$SCORE" -ge 200 ]; then sectscore=$(((SCORE - 200) / 10)); else sectscore=$SCORE; fi
+    [ "$percentile" = "${*:sectscore + 1:1}" ] ||
+        e2e_fail "the $name page shows the $percentile percentile for $SCORE, not ${*:sectscore + 1:1}"
+    [[ "$out" =~ ^Out\ of\ +$rows,\ +[0-9]+\ correct$ ]] || e2e_fail "the $name page's score says \"$out\""
+    e2e_note "read: the $name page has $rows rows, $SCORE, percentile $percentile"
+}
+# Quit and Yes; a build that offers more tests asks once more after GRE Math 1: No.
+quit_page() {
+    e2e_click_twips "$page_win" 3240 6600 1095 255  # Quit
+    e2e_answer_yes "Quit?"
+    e2e_poll 15 quit_settled || e2e_fail "the program neither ended nor asked again after Quit"
+    if e2e_find_window "Quit?" >/dev/null; then e2e_key "$(e2e_find_window "Quit?")" n; fi
+    e2e_wait_exit 15
+}
+quit_settled() { e2e_gone_pid "$E2E_PROGRAM_PID" || e2e_find_window "Quit?" >/dev/null; }
+

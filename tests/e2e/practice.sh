@@ -11,7 +11,6 @@
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
 
-readonly PAGE_NAME="ANSWER PAGE: Click \"How to..\" for column explanations."
 readonly PRACTICE_TITLE="PRACTICE"
 
 if [ "${1:-}" = --inside-bus ]; then

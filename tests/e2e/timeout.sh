@@ -13,7 +13,6 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 readonly FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 
-readonly PAGE_NAME="ANSWER PAGE: Click \"How to..\" for column explanations."
 
 if [ "${1:-}" = --inside-bus ]; then
     e2e_inside_bus

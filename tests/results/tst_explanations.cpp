@@ -118,7 +118,7 @@ private Q_SLOTS:
 
     // The printed sheet: its heading, a mark at each wrong answer and at no other, and the figures
     // the answer page uncovers, at their questions: GRE Math test 1's shapes (with the circle) at 2
-    // and picture at 9; test 2's rectangle alone; none for a reading section.
+    // and picture at 9; test 2's rectangle alone, at both; none for a reading section.
     void reviewSheetHtmlOfASection_data()
     {
         QTest::addColumn<int>("kind");
@@ -127,7 +127,9 @@ private Q_SLOTS:
         QTest::newRow("GRE Math 1") << 2 << 1
                                     << QStringList{QStringLiteral("figure-2: circle"),
                                                    QStringLiteral("figure-9: :/figures/gre_math_1_q9.svg")};
-        QTest::newRow("GRE Math 2") << 2 << 2 << QStringList{QStringLiteral("figure-2: rectangle")};
+        QTest::newRow("GRE Math 2") << 2 << 2
+                                    << QStringList{QStringLiteral("figure-2: rectangle"),
+                                                   QStringLiteral("figure-9: rectangle")};
         QTest::newRow("GRE Verbal 1") << 3 << 1 << QStringList();
     }
     void reviewSheetHtmlOfASection()
@@ -211,6 +213,7 @@ private Q_SLOTS:
         QTest::newRow("2, this build") << 2 << 3 << 1 << 240.0 << 1 << 1 << 0;
         QTest::newRow("2, GMAT quant 1") << 2 << 0 << 1 << 1740.0 << 1 << 1 << 0;
         QTest::newRow("2, GMAT quant 2") << 2 << 0 << 2 << 1740.0 << 1 << 0 << 0;
+        QTest::newRow("9, GRE math 2: its rectangle") << 9 << 2 << 2 << 1740.0 << 1 << 0 << 1;
         QTest::newRow("5, any") << 5 << 0 << 1 << 240.0 << 0 << 0 << -1;
     }
     void figures()

@@ -205,7 +205,9 @@ private Q_SLOTS:
         QTest::newRow("GRE math 1 wide, 2") << 2 << 1 << 19200.0 << 2 << 28 << 1400.0 << true << true << false << false << false;
         QTest::newRow("GRE math 1 narrow, 9") << 2 << 1 << 9600.0 << 9 << 28 << 1400.0 << true << true << true << false << false;
         QTest::newRow("GRE math 1 wide, 9") << 2 << 1 << 19200.0 << 9 << 28 << 1400.0 << false << false << true << false << false;
-        QTest::newRow("test 2, 9") << 0 << 2 << 19200.0 << 9 << 37 << 600.0 << true << false << false << false << false;
+        // Below its rectangle, which the question box would otherwise hide.
+        QTest::newRow("test 2, 9") << 0 << 2 << 19200.0 << 9 << 37 << 1400.0 << true << false << false << false << false;
+        QTest::newRow("GRE math 2, 9") << 2 << 2 << 19200.0 << 9 << 28 << 1400.0 << true << false << false << false << false;
         QTest::newRow("ordinary position") << 0 << 1 << 19200.0 << 3 << 37 << 600.0 << false << false << false << false << false;
     }
     void mathFigures()
