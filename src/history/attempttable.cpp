@@ -100,6 +100,43 @@ QString AttemptTableModel::cellText(const AttemptRow& row, Column column)
     return QString();
 }
 
+QStringList AttemptTableModel::widestTexts(Column column)
+{
+    // Digits are all of one width in the fonts the screens use; the words are every one a cell
+    // can show.
+    switch (column) {
+        case Finished:
+            return {QStringLiteral("0000-00-00 00:00")};
+        case Section: {
+            QStringList titles;
+            for (int kind = 0; kind <= 4; ++kind)
+                titles << sectionTitle(kind);
+            return titles;
+        }
+        case Test:
+            return {QStringLiteral("00")};
+        case SkillLevel:
+            return {QStringLiteral("Low"), QStringLiteral("Medium"), QStringLiteral("High")};
+        case TimeAllowed: {
+            QStringList names;
+            for (const int percent : timeAllowances)
+                names << timeAllowanceName(percent);
+            return names;
+        }
+        case SectionScore:
+            return {QStringLiteral("000")};
+        case Percentile:
+            return {QStringLiteral("000%")};
+        case Right:
+            return {QStringLiteral("00 of 00")};
+        case MeanRatio:
+            return {QStringLiteral("00.00")};
+        case ColumnCount:
+            break;
+    }
+    return {};
+}
+
 QVariant AttemptTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.column() >= ColumnCount)

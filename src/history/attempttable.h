@@ -41,6 +41,9 @@ public:
 
     // The texts of a line's cells, as the table shows them.
     static QString cellText(const AttemptRow& row, Column column);
+    // The widest texts a column's cells can show: what the column must hold whatever lines are on
+    // show, known without reading any.
+    static QStringList widestTexts(Column column);
 
 private:
     static constexpr int pageSize = 100;

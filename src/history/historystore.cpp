@@ -21,12 +21,16 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUuid>
 #include <QVariant>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
 namespace {
 
@@ -413,6 +417,7 @@ HistoryStore::HistoryStore(const QString& path, HistoryOptions options)
 
 HistoryStore::~HistoryStore()
 {
+    journalWriter_.reset();  // the journals handed to it are written first
     closeConnection();
 }
 
@@ -576,6 +581,7 @@ void HistoryStore::setAside(const QString& why) const
 {
     // Every connection closed first: SQLite's -wal and -shm go with the file, or a new file would
     // take up the old one's journal.
+    journalWriter_.reset();
     closeConnection();
     const QFileInfo file(path_);
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -627,6 +633,7 @@ void HistoryStore::setAside(const QString& why) const
 
 std::optional<qint64> HistoryStore::insert(const Attempt& a, QString* error) const
 {
+    journalsWritten();  // the section's last journal lands before its recording removes it
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
     QSqlError failure;
@@ -830,15 +837,12 @@ std::optional<std::vector<SectionJournal::Answer>> answersFrom(const QString& te
 
 }  // namespace
 
-bool HistoryStore::writeJournal(const QString& key, const SectionJournal& j, QString* error)
+namespace {
+
+// Writes a journal over the one of its key on `db`: one statement, its own transaction.
+bool putJournal(const QSqlDatabase& db, const QString& key, const SectionJournal& j, QString* error)
 {
-    if (!usable(error))
-        return false;
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
-    // A journal written a few seconds later does as well: it never keeps the screen waiting
-    // on another copy's lock.
-    q.exec(QStringLiteral("PRAGMA busy_timeout = 100"));
     q.prepare(QStringLiteral("INSERT OR REPLACE INTO journal (key, testkind, testnumber, written, aside, skilllevel, "
                              "timepercent, qnum, ability, bankoffset, pacenum, pacetenths, hidecount, elapsed, chosen, "
                              "answers) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -851,8 +855,119 @@ bool HistoryStore::writeJournal(const QString& key, const SectionJournal& j, QSt
     const bool written = q.exec();
     if (!written && error)
         *error = q.lastError().text();
+    return written;
+}
+
+// A journal written a few seconds later does as well: it never waits long on another copy's lock.
+constexpr int journalBusyTimeoutMs = 100;
+
+}  // namespace
+
+// The journals of a running section, written on a thread of their own: a commit waits for the
+// disk (tens of milliseconds on a busy one), which the test screen must never do. Only the newest
+// journal of a key matters, so one still waiting is replaced by the next. The connection is the
+// thread's, made and removed there; the file's WAL lets it write beside the store's.
+class HistoryStore::JournalWriter {
+public:
+    explicit JournalWriter(const QString& path) : path_(path)
+    {
+        static std::atomic<int> serial{0};
+        connection_ = QStringLiteral("history-journal-%1").arg(++serial);
+        thread_.reset(QThread::create([this] { run(); }));
+        thread_->start();
+    }
+    ~JournalWriter()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_->wait();  // what waits is written first
+    }
+    void post(const QString& key, const SectionJournal& j)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            auto same = std::find_if(waiting_.begin(), waiting_.end(), [&](const auto& w) { return w.first == key; });
+            if (same != waiting_.end())
+                same->second = j;
+            else
+                waiting_.emplace_back(key, j);
+        }
+        changed_.notify_all();
+    }
+    void drain()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return waiting_.empty() && !writing_; });
+    }
+
+private:
+    void run()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+            db.setDatabaseName(path_);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(journalBusyTimeoutMs));
+            bool open = false;
+            std::unique_lock lock(mutex_);
+            for (;;) {
+                changed_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+                if (waiting_.empty())
+                    break;  // stopping, everything written
+                const auto [key, journal] = waiting_.front();
+                waiting_.pop_front();
+                writing_ = true;
+                lock.unlock();
+                // Not written (locked past the wait, a full disk): the next journal, seconds
+                // later, writes it all again; the section ends recorded either way.
+                if (open || (open = db.open()))
+                    putJournal(db, key, journal, nullptr);
+                lock.lock();
+                writing_ = false;
+                changed_.notify_all();
+            }
+            lock.unlock();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection_);
+    }
+
+    QString path_, connection_;
+    std::unique_ptr<QThread> thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::pair<QString, SectionJournal>> waiting_;
+    bool writing_ = false, stopping_ = false;
+};
+
+bool HistoryStore::writeJournal(const QString& key, const SectionJournal& j, QString* error)
+{
+    if (!usable(error))
+        return false;
+    journalsWritten();  // an older journal handed to the thread never writes over this one
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(journalBusyTimeoutMs));
+    const bool written = putJournal(db, key, j, error);
     QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(options_.busyTimeoutMs));
     return written;
+}
+
+bool HistoryStore::writeJournalSoon(const QString& key, const SectionJournal& j)
+{
+    if (!ensureOpen() || options_.readOnly)
+        return false;
+    if (!journalWriter_)
+        journalWriter_ = std::make_unique<JournalWriter>(path_);
+    journalWriter_->post(key, j);
+    return true;
+}
+
+void HistoryStore::journalsWritten() const
+{
+    if (journalWriter_)
+        journalWriter_->drain();
 }
 
 std::vector<std::pair<QString, SectionJournal>> HistoryStore::journals(int testkind, int testnumber, QString* error)
@@ -860,6 +975,7 @@ std::vector<std::pair<QString, SectionJournal>> HistoryStore::journals(int testk
     std::vector<std::pair<QString, SectionJournal>> found;
     if (!usable(error))
         return found;
+    journalsWritten();
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     {
         // A section recorded whose journal a crash left behind: it is over, nothing to take up.
@@ -906,6 +1022,7 @@ bool HistoryStore::removeJournal(const QString& key, QString* error)
 {
     if (!usable(error))
         return false;
+    journalsWritten();
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.prepare(QStringLiteral("DELETE FROM journal WHERE key = ?"));
     q.addBindValue(key);
@@ -921,6 +1038,7 @@ bool HistoryStore::setJournalAside(const QString& key, QString* error)
 {
     if (!usable(error))
         return false;
+    journalsWritten();
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.prepare(QStringLiteral("UPDATE journal SET aside = 1 WHERE key = ?"));
     q.addBindValue(key);

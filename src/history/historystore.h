@@ -24,6 +24,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -144,6 +145,12 @@ public:
     // transaction, so that a crash between the two can neither lose the attempt nor record it
     // twice.
     bool writeJournal(const QString& key, const SectionJournal& j, QString* error);
+    // The same, on a thread of the store's own with a connection of its own, so that the screen
+    // never waits on the disk: it returns at once, and a journal still waiting when the next is
+    // handed in is replaced by it. Whatever reads or removes journals, records an attempt or
+    // ends the store waits for the writes handed in before it. False when the history cannot be
+    // used.
+    bool writeJournalSoon(const QString& key, const SectionJournal& j);
     // The journals of a test not set aside, newest first. A journal whose attempt was recorded
     // after all is removed here.
     std::vector<std::pair<QString, SectionJournal>> journals(int testkind, int testnumber, QString* error);
@@ -183,6 +190,7 @@ private:
     std::optional<qint64> insert(const Attempt& a, QString* error) const;
     void flushPending() const;
     bool keep(const Attempt& a, QString* why) const;
+    void journalsWritten() const;  // waits for writeJournalSoon's writes
 
     QString path_;
     QString connection_;
@@ -192,4 +200,6 @@ private:
     mutable bool refused_ = false;  // a newer schema: never written to
     mutable QString notice_;
     mutable std::vector<Attempt> unspooled_;  // could not be written even to the spool
+    class JournalWriter;
+    mutable std::unique_ptr<JournalWriter> journalWriter_;  // started by the first writeJournalSoon
 };

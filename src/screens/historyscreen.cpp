@@ -21,6 +21,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -30,8 +31,8 @@ namespace {
 const QString sansSerif = QStringLiteral("MS Sans Serif");
 const QString title = QStringLiteral("Past Results");
 
-// The table's columns in twips at the designed size: wide enough for each heading and its sort
-// arrow in the Linux fonts; the last column takes what is left.
+// The table's columns in twips at the designed size, as far as the table has room for them: each
+// is never narrower than its heading, sort arrow and cells need; the last column takes what is left.
 constexpr double columnWidths[] = {1500, 1380, 690, 1110, 1410, 1170, 1170, 1320};
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double top)
@@ -66,7 +67,7 @@ HistoryScreen::HistoryScreen(ScreenSet& screens) : ScaledScreen(designedWidth, d
     summaryLabel->setTextFormat(Qt::PlainText);
     summaryLabel->setWordWrap(true);
     summaryLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);  // the path can be copied
+    summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);  // an error's words can be copied
     widgets::place(summaryLabel, 120, 420, 10590, 480);
 
     attemptTable = new QTableView(canvas());
@@ -173,10 +174,10 @@ void HistoryScreen::refresh()
     else if (!model_->error().isEmpty())
         summary = QStringLiteral("Your history (%1) could not be read: %2").arg(store.path(), model_->error());
     else if (n == 0)
-        summary = QStringLiteral("No attempts yet: every section you finish is kept here, in %1.").arg(store.path());
+        summary = QStringLiteral("No attempts yet: every section you finish is kept here.");
     else
-        summary = QStringLiteral("%1, kept in %2. Choose one and press Open Attempt (or Enter) to see its answer page.")
-                      .arg(n == 1 ? QStringLiteral("One attempt") : QStringLiteral("%1 attempts").arg(n), store.path());
+        summary = QStringLiteral("%1. Choose one and press Open Attempt (or Enter) to see its answer page.")
+                      .arg(n == 1 ? QStringLiteral("One attempt") : QStringLiteral("%1 attempts").arg(n));
     summaryLabel->setText(summary);
     exportButton->setEnabled(store.isOpen() && n > 0);
     attemptTable->setFocus(Qt::OtherFocusReason);
@@ -293,17 +294,38 @@ void HistoryScreen::rescaled()
 
 void HistoryScreen::sizeColumns()
 {
-    // The designed widths at the factor, but never narrower than a heading with its sort arrow or
-    // a cell needs (small fonts are a little wider than their factor). The last column stretches
-    // over what is left; its own width is only what it needs, or it would never shrink to that.
+    // Each column holds its heading with the sort arrow and the widest text its cells can show
+    // (known without reading a line, so a history of any size is sized alike and at once), and
+    // as much of its designed width beyond that as the table has room for; the last column
+    // stretches over what is left. So every column shows whole at every factor.
     QHeaderView* header = attemptTable->horizontalHeader();
-    const QAbstractItemView* view = attemptTable;  // the size hints are public here
-    for (int c = 0; c < header->count(); ++c) {
+    const QFontMetrics metrics(attemptTable->font());
+    QStyle* style = attemptTable->style();
+    // A cell's text has the style's focus margin and a pixel on each side, and the grid a pixel.
+    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, attemptTable) + 1) + 2;
+    const int columns = header->count();
+    std::vector<int> needed(static_cast<std::size_t>(columns)), extra(needed.size());
+    int neededAll = 0, extraAll = 0;
+    for (int c = 0; c < columns; ++c) {
+        int cell = 0;
+        for (const QString& text : AttemptTableModel::widestTexts(static_cast<AttemptTableModel::Column>(c)))
+            cell = std::max(cell, metrics.horizontalAdvance(text) + margin);
+        const int need = std::max(header->sectionSizeHint(c), cell);
         const int designed = c < int(std::size(columnWidths))
                                  ? widgets::scaledRect(QRect(0, 0, twips::toPx(columnWidths[c]), 1), factor()).width()
                                  : 0;
-        header->resizeSection(c, std::max({designed, header->sectionSizeHint(c), view->sizeHintForColumn(c)}));
+        needed[c] = need;
+        extra[c] = std::max(0, designed - need);
+        neededAll += need;
+        extraAll += extra[c];
     }
+    // The room inside the frame, less a vertical scroll bar's width: the lines beyond the first
+    // screenful have one.
+    const int room = attemptTable->contentsRect().width() -
+                     style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, attemptTable->verticalScrollBar());
+    const double share = extraAll > 0 ? std::clamp(double(room - neededAll) / extraAll, 0.0, 1.0) : 0.0;
+    for (int c = 0; c < columns; ++c)
+        header->resizeSection(c, needed[c] + static_cast<int>(extra[c] * share));
 }
 
 void HistoryScreen::openSelected()
