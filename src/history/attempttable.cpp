@@ -188,6 +188,24 @@ QString scoreSummary(const std::vector<int>& scores)
         .arg(best);
 }
 
+std::vector<std::pair<double, double>> scorePoints(const SectionScores& section, int run)
+{
+    std::vector<std::pair<double, double>> points;
+    run = std::max(1, run);
+    const auto& scores = section.scores;  // oldest first
+    for (std::size_t i = 0; i < scores.size();) {
+        const int window = (scores[i].first - 1) / run;
+        double numbers = 0, sum = 0;
+        int n = 0;
+        for (; i < scores.size() && (scores[i].first - 1) / run == window; ++i, ++n) {
+            numbers += scores[i].first;
+            sum += scores[i].second;
+        }
+        points.emplace_back(numbers / n, sum / n);
+    }
+    return points;
+}
+
 QString sectionsSummary(const std::vector<SectionScores>& sections)
 {
     const auto scoresOf = [](const SectionScores& s) {

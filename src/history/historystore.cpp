@@ -320,6 +320,12 @@ const QStringList& migrationStep(int from)
                         "type TEXT NOT NULL, asked INTEGER NOT NULL, correct INTEGER NOT NULL, PRIMARY KEY (attempt, "
                         "type)) WITHOUT ROWID"),
          typeTallyInsert(false), QStringLiteral("PRAGMA user_version = 4")},
+        // Past Results reads only what it shows: each attempt's mean time ratio kept with it (a
+        // column sorted as any other, not every answer averaged at each page), and one section
+        // kind's attempts along an index of their own (its trends).
+        {QStringLiteral("ALTER TABLE attempt ADD COLUMN meanratio REAL"), QStringLiteral("UPDATE attempt SET meanratio = (SELECT AVG(tpratio) FROM answer WHERE answer.attempt = attempt.id)"),
+         QStringLiteral("CREATE INDEX attempt_kind ON attempt(testkind, finished)"),
+         QStringLiteral("PRAGMA user_version = 5")},
     };
     return steps[from];
 }
@@ -706,6 +712,12 @@ std::optional<qint64> HistoryStore::insert(const Attempt& a, QString* error) con
         if (!answer.exec())
             return fail(answer.lastError());
     }
+    QSqlQuery mean(db);
+    mean.prepare(QStringLiteral(
+        "UPDATE attempt SET meanratio = (SELECT AVG(tpratio) FROM answer WHERE answer.attempt = attempt.id) WHERE id = ?"));
+    mean.addBindValue(id);
+    if (!mean.exec())
+        return fail(mean.lastError());
     QSqlQuery tally(db);
     tally.prepare(typeTallyInsert(true));
     tally.addBindValue(id);
@@ -1162,8 +1174,7 @@ std::vector<AttemptRow> HistoryStore::rows(AttemptOrder order, bool descending, 
     const QString key = keys[static_cast<int>(order)].join(direction + QStringLiteral(", ")) + direction;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1, (SELECT AVG(tpratio) FROM answer WHERE answer.attempt = attempt.id) AS "
-                             "meanratio FROM attempt ORDER BY %2, finished DESC, id DESC LIMIT ? OFFSET ?")
+    q.prepare(QStringLiteral("SELECT %1, meanratio FROM attempt ORDER BY %2, finished DESC, id DESC LIMIT ? OFFSET ?")
                   .arg(QLatin1String(attemptColumns), key));
     q.addBindValue(limit);
     q.addBindValue(offset);
@@ -1221,6 +1232,16 @@ bool HistoryStore::remove(qint64 id, QString* error)
 
 std::vector<KindTrend> HistoryStore::typeTrends(QString* error) const
 {
+    return trendsOf(std::nullopt, error);
+}
+
+std::vector<KindTrend> HistoryStore::typeTrends(int testkind, QString* error) const
+{
+    return trendsOf(testkind, error);
+}
+
+std::vector<KindTrend> HistoryStore::trendsOf(std::optional<int> testkind, QString* error) const
+{
     std::vector<KindTrend> kinds;
     if (!usable(error))
         return kinds;
@@ -1243,10 +1264,15 @@ std::vector<KindTrend> HistoryStore::typeTrends(QString* error) const
     };
     // Every attempt oldest first (in the order of its index: nothing to sort), with its counts by
     // type; an attempt without a confirmed answer has none, and still takes its number.
+    // Of one kind: along attempt_kind, that kind's rows only.
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT a.testkind, a.id, s.type, s.asked, s.correct FROM attempt a LEFT JOIN typetally "
-                               "s ON s.attempt = a.id ORDER BY a.finished, a.id")))
+    q.prepare(QStringLiteral("SELECT a.testkind, a.id, s.type, s.asked, s.correct FROM attempt a LEFT JOIN typetally "
+                             "s ON s.attempt = a.id %1 ORDER BY a.finished, a.id")
+                  .arg(testkind ? QStringLiteral("WHERE a.testkind = ?") : QString()));
+    if (testkind)
+        q.addBindValue(*testkind);
+    if (!q.exec())
         return failed(q);
     qint64 last = 0;
     while (q.next()) {

@@ -2,9 +2,10 @@
 // The history of attempts: every section that reached its answer page, kept in a SQLite database
 // beside the saved-test file, with everything its answer page needs to be built again.
 //
-// Schema (PRAGMA user_version 4; docs/HISTORY.md tells more):
+// Schema (PRAGMA user_version 5; docs/HISTORY.md tells more):
 //   attempt(id, finished, testkind, testnumber, skilllevel, timepercent, ability, sectscore,
-//           percentile, qcount, qnum, answered, correct, timeused, key UNIQUE)
+//           percentile, qcount, qnum, answered, correct, timeused, key UNIQUE, interrupted,
+//           meanratio), indexed by finished and by (testkind, finished)
 //   answer(attempt, position, askedindex, yourans, rightans, tminutes, tseconds, tpratio)
 //   journal(key, testkind, testnumber, written, aside, ...): the sections running, or cut off
 //   (version 3, with attempt.interrupted)
@@ -33,7 +34,7 @@ struct SectionJournal;
 class QSqlError;
 struct SharedRecord;
 
-inline constexpr int historySchemaVersion = 4;
+inline constexpr int historySchemaVersion = 5;
 
 // What an attempt's line in the history says: everything but its answers.
 struct AttemptHeader {
@@ -160,6 +161,8 @@ public:
     // Every section kind's attempts by question type, oldest first, with each kind's weakest type
     // over its last five attempts; empty, with `error` set, when it could not be read.
     std::vector<KindTrend> typeTrends(QString* error = nullptr) const;
+    // The same of one section kind only (none when it has no attempt): only its rows are read.
+    std::vector<KindTrend> typeTrends(int testkind, QString* error) const;
     // The latest answer of every item of a test's bank that was ever answered, in a section or in
     // practice, by bank index.
     std::vector<ItemMark> itemMarks(int testkind, int testnumber, QString* error = nullptr) const;
@@ -191,6 +194,7 @@ private:
     void flushPending() const;
     bool keep(const Attempt& a, QString* why) const;
     void journalsWritten() const;  // waits for writeJournalSoon's writes
+    std::vector<KindTrend> trendsOf(std::optional<int> testkind, QString* error) const;
 
     QString path_;
     QString connection_;

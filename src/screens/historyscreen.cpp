@@ -34,6 +34,9 @@ const QString title = QStringLiteral("Past Results");
 // The table's columns in twips at the designed size, as far as the table has room for them: each
 // is never narrower than its heading, sort arrow and cells need; the last column takes what is left.
 constexpr double columnWidths[] = {1500, 1380, 690, 1110, 1410, 1170, 1170, 1320};
+// Points a line of the score chart at most: about one for every three pixels of its plot on a
+// full-screen window.
+constexpr int mostScorePoints = 400;
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double top)
 {
@@ -210,26 +213,30 @@ void HistoryScreen::drawChart()
     const std::vector<SectionScores> sections = screens_.history()->scoresBySection();
     QChart* chart = scoreChart->chart();
     clearChart(chart);
-    chart->setTitle(QStringLiteral("Section score by attempt, oldest first"));
+    int attempts = 0;
+    for (const SectionScores& section : sections)
+        attempts = std::max(attempts, section.scores.empty() ? 0 : section.scores.back().first);
+    // More points than the plot has pixels would only blur the lines and slow the drawing.
+    const int run = pooledRun(attempts, mostScorePoints);
+    chart->setTitle(run > 1 ? QStringLiteral("Section score by attempt, oldest first (%1 attempts a point)").arg(run)
+                            : QStringLiteral("Section score by attempt, oldest first"));
     scoreChart->setAccessibleDescription(sectionsSummary(sections));
     // One line a section, each in a colour of its own, named in the legend.
     static const quint32 colours[5] = {0x00008000, 0x00808000, 0x000060C0, 0x00C00000, 0x00800080};
     int low = 200, high = 800;  // the GRE's scale
-    int attempts = 0;
     std::vector<QLineSeries*> lines;
     for (const SectionScores& section : sections) {
         auto* line = new QLineSeries;
         line->setName(sectionTitle(section.testkind));
         line->setPen(QPen(widgets::color(colours[std::clamp(section.testkind, 0, 4)]), 2));
         line->setPointsVisible(section.scores.size() <= 60);  // dots while they can be told apart
-        QList<QPointF> points;
-        points.reserve(static_cast<qsizetype>(section.scores.size()));
         for (const auto& [number, score] : section.scores) {
-            points.append(QPointF(number, score));
             low = std::min(low, score);
             high = std::max(high, score);
-            attempts = std::max(attempts, number);
         }
+        QList<QPointF> points;
+        for (const auto& [number, score] : scorePoints(section, run))
+            points.append(QPointF(number, score));
         line->replace(points);
         chart->addSeries(line);
         lines.push_back(line);
@@ -269,12 +276,9 @@ void HistoryScreen::showTrends(bool shown)
 void HistoryScreen::drawTrends()
 {
     QString error;
-    std::vector<KindTrend> trends = screens_.history()->typeTrends(&error);
     // The trends of the section in use, as Practice is: each section's types are its own, and
-    // one chart has the room the types' names need.
-    const int inUse = screens_.config().testkind;
-    std::erase_if(trends, [inUse](const KindTrend& k) { return k.testkind != inUse; });
-    trendView->setTrends(trends);
+    // one chart has the room the types' names need. Only that section's are read.
+    trendView->setTrends(screens_.history()->typeTrends(screens_.config().testkind, &error));
     if (!error.isEmpty())
         trendView->weakestLabel()->setText(QStringLiteral("The trends could not be read: %1").arg(error));
     trendView->setFactor(factor());
