@@ -73,10 +73,8 @@ Timing timed(const std::function<void()>& action, const std::function<QWidget*()
             break;
         loop->processEvents(QEventLoop::WaitForMoreEvents);
     }
-    const double before = clock.nsecsElapsed() / 1e6;
     if (QWidget* w = shown())
         w->repaint();
-    if (qEnvironmentVariableIsSet("PROF")) std::fprintf(stderr, "PROF events %.1f paint %.1f\n", before, clock.nsecsElapsed() / 1e6 - before);
     t.settledMs = clock.nsecsElapsed() / 1e6;
     const double now = t.settledMs;
     t.frozenMs = std::max(t.frozenMs, now - last);

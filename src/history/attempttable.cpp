@@ -1,5 +1,6 @@
 #include "attempttable.h"
 
+#include "bank/bank.h"
 #include "results/answerpage.h"
 #include "state/testkinds.h"
 
@@ -108,9 +109,10 @@ QStringList AttemptTableModel::widestTexts(Column column)
         case Finished:
             return {QStringLiteral("0000-00-00 00:00")};
         case Section: {
+            // The sections the program carries: no other is recorded, nor opened.
             QStringList titles;
-            for (int kind = 0; kind <= 4; ++kind)
-                titles << sectionTitle(kind);
+            for (const CarriedTest& t : carriedTests())
+                titles << sectionTitle(t.testkind);
             return titles;
         }
         case Test:

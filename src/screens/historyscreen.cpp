@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include <algorithm>
@@ -37,6 +39,31 @@ constexpr double columnWidths[] = {1500, 1380, 690, 1110, 1410, 1170, 1170, 1320
 // Points a line of the score chart at most: about one for every three pixels of its plot on a
 // full-screen window.
 constexpr int mostScorePoints = 400;
+
+// The table's headings, with room for the sort arrow beside the one heading that shows it. Qt 6.4
+// keeps that room (the heading's height and a margin) beside every heading, which over nine
+// columns of two-line headings is more than the screen has; the style draws the arrow only in
+// the sorted column.
+class HistoryHeader : public QHeaderView {
+public:
+    explicit HistoryHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        if (!model() || (isSortIndicatorShown() && logicalIndex == sortIndicatorSection()))
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        // The heading alone, measured as QHeaderView measures it (in bold).
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        QFont bold = font();
+        bold.setBold(true);
+        option.fontMetrics = QFontMetrics(bold);
+        option.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double top)
 {
@@ -75,6 +102,7 @@ HistoryScreen::HistoryScreen(ScreenSet& screens) : ScaledScreen(designedWidth, d
 
     attemptTable = new QTableView(canvas());
     attemptTable->setObjectName(QStringLiteral("attemptTable"));
+    attemptTable->setHorizontalHeader(new HistoryHeader(attemptTable));
     attemptTable->setAccessibleName(QStringLiteral("Your attempts"));
     attemptTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     attemptTable->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -303,17 +331,25 @@ void HistoryScreen::sizeColumns()
     // as much of its designed width beyond that as the table has room for; the last column
     // stretches over what is left. So every column shows whole at every factor.
     QHeaderView* header = attemptTable->horizontalHeader();
-    const QFontMetrics metrics(attemptTable->font());
     QStyle* style = attemptTable->style();
-    // A cell's text has the style's focus margin and a pixel on each side, and the grid a pixel.
-    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, attemptTable) + 1) + 2;
+    // A cell's size as the view's delegate works it out, for a text of our choosing.
+    QStyleOptionViewItem cellOption;
+    cellOption.initFrom(attemptTable);
+    cellOption.font = attemptTable->font();
+    cellOption.fontMetrics = QFontMetrics(cellOption.font);
+    cellOption.features = QStyleOptionViewItem::HasDisplay;
+    cellOption.displayAlignment = Qt::AlignCenter;
+    const int grid = attemptTable->showGrid() ? 1 : 0;
     const int columns = header->count();
     std::vector<int> needed(static_cast<std::size_t>(columns)), extra(needed.size());
     int neededAll = 0, extraAll = 0;
     for (int c = 0; c < columns; ++c) {
         int cell = 0;
-        for (const QString& text : AttemptTableModel::widestTexts(static_cast<AttemptTableModel::Column>(c)))
-            cell = std::max(cell, metrics.horizontalAdvance(text) + margin);
+        for (const QString& text : AttemptTableModel::widestTexts(static_cast<AttemptTableModel::Column>(c))) {
+            cellOption.text = text;
+            cell = std::max(cell, style->sizeFromContents(QStyle::CT_ItemViewItem, &cellOption, QSize(), attemptTable)
+                                          .width() + grid);
+        }
         const int need = std::max(header->sectionSizeHint(c), cell);
         const int designed = c < int(std::size(columnWidths))
                                  ? widgets::scaledRect(QRect(0, 0, twips::toPx(columnWidths[c]), 1), factor()).width()
