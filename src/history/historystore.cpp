@@ -283,6 +283,24 @@ std::optional<int> readInt(QSqlQuery& q, const QString& statement, QSqlError* er
     return v;
 }
 
+// Every confirmed answer of the sections (of the attempt bound to the one value, or of all), and
+// every practice answer (of the id bound, or all), as rows of itemanswer.
+QString itemAnswersOfAttempts(bool oneAttempt)
+{
+    return QStringLiteral("INSERT OR IGNORE INTO itemanswer (testkind, testnumber, bankindex, at, source, id, attempt, "
+                          "correct) SELECT a.testkind, a.testnumber, n.askedindex, a.finished, 0, a.id, a.id, "
+                          "COALESCE(n.yourans = n.rightans, 0) FROM attempt a JOIN answer n ON n.attempt = a.id WHERE "
+                          "n.position <= a.answered AND n.askedindex > 0") +
+           (oneAttempt ? QStringLiteral(" AND a.id = ?") : QString());
+}
+QString itemAnswersOfPractice(bool oneAnswer)
+{
+    return QStringLiteral("INSERT OR IGNORE INTO itemanswer (testkind, testnumber, bankindex, at, source, id, attempt, "
+                          "correct) SELECT testkind, testnumber, bankindex, answered, 1, id, NULL, yourans = rightans "
+                          "FROM practice") +
+           (oneAnswer ? QStringLiteral(" WHERE id = ?") : QString());
+}
+
 // Each step brings a database of version v to v + 1 in one transaction; the last statement
 // writes the version it reached. A new file starts at 0.
 const QStringList& migrationStep(int from)
@@ -320,12 +338,21 @@ const QStringList& migrationStep(int from)
                         "type TEXT NOT NULL, asked INTEGER NOT NULL, correct INTEGER NOT NULL, PRIMARY KEY (attempt, "
                         "type)) WITHOUT ROWID"),
          typeTallyInsert(false), QStringLiteral("PRAGMA user_version = 4")},
-        // Past Results reads only what it shows: each attempt's mean time ratio kept with it (a
-        // column sorted as any other, not every answer averaged at each page), and one section
-        // kind's attempts along an index of their own (its trends).
-        {QStringLiteral("ALTER TABLE attempt ADD COLUMN meanratio REAL"), QStringLiteral("UPDATE attempt SET meanratio = (SELECT AVG(tpratio) FROM answer WHERE answer.attempt = attempt.id)"),
+        // Past Results and Practice read only what they show: each attempt's mean time ratio kept
+        // with it (a column sorted as any other, not every answer averaged at each page), one
+        // section kind's attempts along an index of their own (its trends), and every answer to
+        // an item in the order of its latest (each item's latest found in a step, not by grouping
+        // every answer of the test).
+        {QStringLiteral("ALTER TABLE attempt ADD COLUMN meanratio REAL"),
+         QStringLiteral(
+             "UPDATE attempt SET meanratio = (SELECT AVG(tpratio) FROM answer WHERE answer.attempt = attempt.id)"),
          QStringLiteral("CREATE INDEX attempt_kind ON attempt(testkind, finished)"),
-         QStringLiteral("PRAGMA user_version = 5")},
+         QStringLiteral("CREATE TABLE itemanswer (testkind INTEGER NOT NULL, testnumber INTEGER NOT NULL, bankindex "
+                        "INTEGER NOT NULL, at TEXT NOT NULL, source INTEGER NOT NULL, id INTEGER NOT NULL, attempt "
+                        "INTEGER REFERENCES attempt(id) ON DELETE CASCADE, correct INTEGER NOT NULL, PRIMARY KEY "
+                        "(testkind, testnumber, bankindex, at, source, id)) WITHOUT ROWID"),
+         QStringLiteral("CREATE INDEX itemanswer_attempt ON itemanswer(attempt)"), itemAnswersOfAttempts(false),
+         itemAnswersOfPractice(false), QStringLiteral("PRAGMA user_version = 5")},
     };
     return steps[from];
 }
@@ -718,6 +745,11 @@ std::optional<qint64> HistoryStore::insert(const Attempt& a, QString* error) con
     mean.addBindValue(id);
     if (!mean.exec())
         return fail(mean.lastError());
+    QSqlQuery items(db);
+    items.prepare(itemAnswersOfAttempts(true));
+    items.addBindValue(id);
+    if (!items.exec())
+        return fail(items.lastError());
     QSqlQuery tally(db);
     tally.prepare(typeTallyInsert(true));
     tally.addBindValue(id);
@@ -1326,36 +1358,30 @@ std::vector<ItemMark> HistoryStore::itemMarks(int testkind, int testnumber, QStr
     if (!usable(error))
         return marks;
     // Of each item the latest answer: by time, a practice answer after a section that finished in
-    // the same second, and the later recorded of two in the same second. Of the sections' answers
-    // each item's latest is taken first (SQLite gives the other columns of a max()'s row: the
-    // attempt that finished last, and of two in one second the later recorded), so that only a
-    // few rows are ordered, not every answer of ten thousand sections.
+    // the same second, and the later recorded of two in the same second. itemanswer holds every
+    // answer to an item in that order, so each item's latest is one step along its key: a few
+    // hundred steps, however many sections there were.
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
-        "SELECT item, at, correct FROM (SELECT item, at, correct, ROW_NUMBER() OVER (PARTITION BY item ORDER BY at "
-        "DESC, source DESC, seq DESC) AS latest FROM (SELECT n.askedindex AS item, a.finished AS at, 0 AS source, "
-        "MAX(a.finished || (1000000000000 + a.id)) AS seq, COALESCE(n.yourans = n.rightans, 0) AS correct FROM "
-        "attempt a JOIN answer n ON n.attempt = a.id WHERE a.testkind = ? AND a.testnumber = ? AND n.position <= "
-        "a.answered AND n.askedindex > 0 GROUP BY n.askedindex UNION ALL SELECT bankindex, answered, 1, id, yourans "
-        "= rightans FROM practice WHERE testkind = ? AND testnumber = ?)) WHERE latest = 1 ORDER BY item"));
-    for (const int v : {testkind, testnumber, testkind, testnumber})
-        q.addBindValue(v);
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
-        return marks;
-    }
-    while (q.next()) {
-        ItemMark& m = marks.emplace_back();
-        m.index = q.value(0).toInt();
-        m.at = utcOf(q.value(1));
-        m.right = q.value(2).toInt() != 0;
-    }
-    if (q.lastError().isValid()) {
-        if (error)
-            *error = q.lastError().text();
-        marks.clear();
+    q.prepare(QStringLiteral("SELECT at, correct FROM itemanswer WHERE testkind = ? AND testnumber = ? AND bankindex = ? "
+                             "ORDER BY at DESC, source DESC, id DESC LIMIT 1"));
+    for (int index = 1; index <= bounds::bank; ++index) {
+        q.addBindValue(testkind);
+        q.addBindValue(testnumber);
+        q.addBindValue(index);
+        if (!q.exec()) {
+            if (error)
+                *error = q.lastError().text();
+            marks.clear();
+            return marks;
+        }
+        if (q.next()) {
+            ItemMark& m = marks.emplace_back();
+            m.index = index;
+            m.at = utcOf(q.value(0));
+            m.right = q.value(1).toInt() != 0;
+        }
+        q.finish();
     }
     return marks;
 }
@@ -1364,7 +1390,18 @@ bool HistoryStore::recordPractice(const PracticeAnswer& a, QString* error)
 {
     if (!usable(error))
         return false;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery q(db);
+    QSqlError failure;
+    const auto fail = [&](const QSqlError& e) {
+        *error = QStringLiteral("This practice answer could not be added to your history (%1): %2.")
+                     .arg(path_, causeOf(e, options_.busyTimeoutMs));
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return false;
+    };
+    // The answer and its row among the item's answers, together.
+    if (!run(q, QStringLiteral("BEGIN IMMEDIATE"), &failure))
+        return fail(failure);
     q.prepare(
         QStringLiteral("INSERT INTO practice (answered, testkind, testnumber, bankindex, yourans, rightans, "
                        "seconds, tpratio) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -1378,11 +1415,15 @@ bool HistoryStore::recordPractice(const PracticeAnswer& a, QString* error)
                                a.tpratio};
     for (const QVariant& v : values)
         q.addBindValue(v);
-    if (!q.exec()) {
-        *error = QStringLiteral("This practice answer could not be added to your history (%1): %2.")
-                     .arg(path_, causeOf(q.lastError(), options_.busyTimeoutMs));
-        return false;
-    }
+    if (!q.exec())
+        return fail(q.lastError());
+    QSqlQuery item(db);
+    item.prepare(itemAnswersOfPractice(true));
+    item.addBindValue(q.lastInsertId());
+    if (!item.exec())
+        return fail(item.lastError());
+    if (!run(q, QStringLiteral("COMMIT"), &failure))
+        return fail(failure);
     return true;
 }
 
