@@ -548,11 +548,79 @@ private Q_SLOTS:
         const std::vector<ItemMark> marks = store.itemMarks(3, 1);
         QCOMPARE(marks.size(), std::size_t(1));
         QVERIFY(!marks[0].right);  // wrong in practice since
+        QCOMPARE(store.itemMarks(3, 1, &error)[0].at, at(5));
+        // Its mean time ratio, worked out when it was migrated: the table sorts by it.
+        const std::vector<AttemptRow> rows = store.rows(AttemptOrder::MeanRatio, true, 0, 10, &error);
+        QCOMPARE(rows.size(), std::size_t(1));
+        QCOMPARE(rows[0].meanRatio, std::optional<double>(0.8));
         // A later attempt is counted as it is recorded, and once.
         QVERIFY(store.record(attemptOf(finishedSection(6), at(6)), &error));
         HistoryStore again(path);
         QCOMPARE(again.typeTrends()[0].attempts, 2);
         QCOMPARE(again.typeTrends()[0].lines[0].points.size(), std::size_t(2));
+    }
+
+    // The score chart's points: each attempt's own, or past the plot's pixels one for each run of
+    // attempt numbers that holds any of the section's attempts, at their mean number and score.
+    void scoreChartPoints()
+    {
+        const SectionScores section{3, {{1, 200}, {2, 300}, {4, 400}, {7, 500}, {8, 600}, {9, 700}, {13, 210}}};
+        using Points = std::vector<std::pair<double, double>>;
+        QCOMPARE(scorePoints(section, 1),
+                 (Points{{1, 200}, {2, 300}, {4, 400}, {7, 500}, {8, 600}, {9, 700}, {13, 210}}));
+        // Runs 1-3, 4-6, 7-9, 10-12 (none of this section's) and 13-15.
+        QCOMPARE(scorePoints(section, 3), (Points{{1.5, 250}, {4, 400}, {8, 600}, {13, 210}}));
+        QCOMPARE(pooledRun(10000, 400), 25);
+    }
+
+    // A journal handed to the store's thread: read back as the last one handed in; gone with its
+    // attempt recorded right after one was handed in, never written again behind it; and written
+    // before the store closes.
+    void journalWrittenOnItsThread()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        const auto journalRows = [&path] {
+            int rows = -1;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("look"));
+                db.setDatabaseName(path);
+                QSqlQuery q(db);
+                if (db.open() && q.exec(QStringLiteral("SELECT COUNT(*) FROM journal")) && q.next())
+                    rows = q.value(0).toInt();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("look"));
+            return rows;
+        };
+        SectionJournal j;
+        j.answers = {{31, 2, 40, 40, 0, 40, 0.8}};
+        QString error;
+        {
+            HistoryStore store(path);
+            for (int q = 2; q <= 5; ++q) {
+                j.qnum = q;
+                j.written = at(q);
+                QVERIFY(store.writeJournalSoon(QStringLiteral("k1"), j));
+            }
+            const auto found = store.journals(3, 1, &error);
+            QCOMPARE(found.size(), std::size_t(1));
+            QCOMPARE(found[0].second.qnum, 5);
+            QCOMPARE(found[0].second.written, at(5));
+
+            QVERIFY(store.writeJournalSoon(QStringLiteral("k1"), j));
+            Attempt a = attemptOf(finishedSection(2), at(6));
+            a.key = QStringLiteral("k1");
+            QVERIFY2(store.record(a, &error), qPrintable(error));
+            QCOMPARE(journalRows(), 0);
+
+            j.qnum = 7;
+            QVERIFY(store.writeJournalSoon(QStringLiteral("k2"), j));
+        }
+        HistoryStore again(path);
+        const auto found = again.journals(3, 1, &error);
+        QCOMPARE(found.size(), std::size_t(1));
+        QCOMPARE(found[0].first, QStringLiteral("k2"));
+        QCOMPARE(found[0].second.qnum, 7);
     }
 
     // Two copies of the program recording at the same moment both get their attempts in.
