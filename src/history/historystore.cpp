@@ -442,6 +442,61 @@ bool HistoryStore::hasPending(const QString& historyPath)
     return !QDir(spoolFolder(historyPath)).entryList({QLatin1Char('*') + keptSuffix}, QDir::Files).isEmpty();
 }
 
+// A file of up to this size is checked before it is used (a few milliseconds); a larger one, which
+// the check reads whole (a quarter of a second for ten thousand attempts on a busy machine), on a
+// thread of its own once open.
+constexpr qint64 checkedAtOnceBytes = 1 << 20;
+
+// PRAGMA quick_check on a read-only connection of a thread's own: SQLite's verdict of damage, or
+// nothing when the file is sound (or could not be read for another cause, left to the next open).
+class HistoryStore::IntegrityCheck {
+public:
+    explicit IntegrityCheck(const QString& path)
+    {
+        thread_.reset(QThread::create([this, path] { check(path); }));
+        thread_->start();
+    }
+    ~IntegrityCheck() { thread_->wait(); }
+    // Nothing while it runs or when the file is sound.
+    std::optional<QString> damage() const
+    {
+        if (!done_.load(std::memory_order_acquire) || verdict_.isEmpty())
+            return std::nullopt;
+        return verdict_;
+    }
+
+private:
+    void check(const QString& path)
+    {
+        static std::atomic<int> serial{0};
+        const QString name = QStringLiteral("history-check-%1").arg(++serial);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                QSqlError failure;
+                if (!run(q, QStringLiteral("PRAGMA quick_check"), &failure)) {
+                    if (isDamage(failure))
+                        verdict_ = failure.text();
+                } else if (q.next() && q.value(0).toString() != QLatin1String("ok")) {
+                    verdict_ = q.value(0).toString();
+                    if (verdict_.isEmpty())
+                        verdict_ = QStringLiteral("it failed its integrity check");
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        done_.store(true, std::memory_order_release);
+    }
+
+    std::unique_ptr<QThread> thread_;
+    QString verdict_;
+    std::atomic<bool> done_{false};
+};
+
 HistoryStore::HistoryStore(const QString& path, HistoryOptions options)
     : path_(path), connection_(QStringLiteral("history-%1").arg(reinterpret_cast<quintptr>(this))), options_(options)
 {
@@ -451,6 +506,7 @@ HistoryStore::HistoryStore(const QString& path, HistoryOptions options)
 HistoryStore::~HistoryStore()
 {
     journalWriter_.reset();  // the journals handed to it are written first
+    check_.reset();
     closeConnection();
 }
 
@@ -488,6 +544,17 @@ QString HistoryStore::unavailable(const QString& cause) const
 
 bool HistoryStore::ensureOpen() const
 {
+    // Found damaged by the check that runs beside a larger file: set aside now, at its next use,
+    // as it would have been on opening.
+    if (open_ && check_) {
+        if (const std::optional<QString> damage = check_->damage()) {
+            open_ = false;
+            setAside(*damage);
+            if (open_)
+                flushPending();
+            return open_;
+        }
+    }
     if (open_ || refused_)
         return open_;
     QString why;
@@ -525,6 +592,7 @@ HistoryStore::Opened HistoryStore::openFile(QString* why) const
     Opened result = Opened::Yes;
     QSqlError failure;
     QString verdict;  // quick_check's, when it is not "ok"
+    const bool checkNow = QFileInfo(path_).size() + QFileInfo(path_ + QStringLiteral("-wal")).size() <= checkedAtOnceBytes;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
         db.setDatabaseName(path_);
@@ -539,9 +607,9 @@ HistoryStore::Opened HistoryStore::openFile(QString* why) const
         } else {
             QSqlQuery q(db);
             std::optional<int> version;
-            if (!run(q, QStringLiteral("PRAGMA quick_check"), &failure)) {
+            if (checkNow && !run(q, QStringLiteral("PRAGMA quick_check"), &failure)) {
                 result = isDamage(failure) ? Opened::Damaged : Opened::Unavailable;
-            } else if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
+            } else if (checkNow && (!q.next() || q.value(0).toString() != QLatin1String("ok"))) {
                 verdict = q.value(0).toString();
                 if (verdict.isEmpty())
                     verdict = QStringLiteral("it failed its integrity check");
@@ -555,8 +623,11 @@ HistoryStore::Opened HistoryStore::openFile(QString* why) const
     }
     if (result == Opened::Yes)
         result = createOrMigrate(&failure);
-    if (result == Opened::Yes)
+    if (result == Opened::Yes) {
+        if (!checkNow)
+            check_ = std::make_unique<IntegrityCheck>(path_);
         return result;
+    }
     closeConnection();
     if (result == Opened::Refused)
         *why = QStringLiteral(
@@ -615,6 +686,7 @@ void HistoryStore::setAside(const QString& why) const
     // Every connection closed first: SQLite's -wal and -shm go with the file, or a new file would
     // take up the old one's journal.
     journalWriter_.reset();
+    check_.reset();
     closeConnection();
     const QFileInfo file(path_);
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));

@@ -103,7 +103,9 @@ class HistoryStore {
 public:
     // Opens (creating) the database at `path`. A file SQLite calls damaged (SQLITE_CORRUPT,
     // SQLITE_NOTADB or a failing PRAGMA quick_check) is moved aside with its -wal and -shm files,
-    // never deleted, and a new database is started; one of a newer schema is left alone and
+    // never deleted, and a new database is started (a file of more than a megabyte is checked on a
+    // thread of its own once open, so that the window never waits on reading it whole, and set
+    // aside at its next use when found damaged); one of a newer schema is left alone and
     // refused. Any other failure (locked, full, read-only, out of reach) leaves the file as it is,
     // and every later use tries to open it again. `notice` says what happened, for the student,
     // when it was anything but a plain open.
@@ -206,4 +208,6 @@ private:
     mutable std::vector<Attempt> unspooled_;  // could not be written even to the spool
     class JournalWriter;
     mutable std::unique_ptr<JournalWriter> journalWriter_;  // started by the first writeJournalSoon
+    class IntegrityCheck;
+    mutable std::unique_ptr<IntegrityCheck> check_;  // a larger file's, run once it is open
 };

@@ -434,6 +434,45 @@ private Q_SLOTS:
         QVERIFY2(store.record(attemptOf(finishedSection(2), at(1)), &error), qPrintable(error));
     }
 
+    // A larger history is checked on a thread of its own once open, so that the window never
+    // waits on reading it whole: damaged where nothing read at first is, it is set aside at its
+    // next use once the check has found it, and a new history takes attempts.
+    void largerFileCheckedBeside()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        {
+            HistoryStore create(path);
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE filler (b BLOB)")));
+            QVERIFY(q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                                          "100) INSERT INTO filler SELECT randomblob(20000) FROM n")));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+        // Garbage over a page in the middle of the filler, far from the program's tables.
+        QFile file(path);
+        QVERIFY(file.size() > 2 * 1024 * 1024);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(file.size() / 2 / 4096 * 4096));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        HistoryStore store(path);
+        QVERIFY(store.notice().isEmpty());  // open at once
+        QTRY_VERIFY_WITH_TIMEOUT((store.isOpen(), store.notice().contains(QStringLiteral("was damaged"))), 20000);
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("history.sqlite.damaged-*")}).size(), 1);
+        QString error;
+        QVERIFY2(store.record(attemptOf(finishedSection(2), at(1)), &error), qPrintable(error));
+        QCOMPARE(store.count(), 1);
+    }
+
     // A history written by a newer version is left alone; this version does not write into it.
     void newerVersionIsRefused()
     {
