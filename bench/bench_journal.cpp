@@ -55,9 +55,10 @@ int main(int argc, char** argv)
         }
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("journal write on the calling thread: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms (%d "
-                "writes)\n",
-                median(ms), percentile99(ms), *std::max_element(ms.begin(), ms.end()), writes);
+    std::printf(
+        "journal write on the calling thread: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms (%d "
+        "writes)\n",
+        median(ms), percentile99(ms), *std::max_element(ms.begin(), ms.end()), writes);
     ms.clear();
     for (int i = 0; i < writes; ++i) {
         j.written = QDateTime::currentDateTimeUtc();

@@ -40,8 +40,9 @@ struct Timing {
 // Runs `action` from the event loop, as a click would be, and lets the loop run until `done`
 // holds and nothing is left to do; the screen `shown()` returns is then painted. A 2 ms probe
 // timer measures how long the loop could not answer.
-Timing timed(const std::function<void()>& action, const std::function<QWidget*()>& shown,
-             const std::function<bool()>& done = [] { return true; })
+Timing timed(
+    const std::function<void()>& action, const std::function<QWidget*()>& shown,
+    const std::function<bool()>& done = [] { return true; })
 {
     Timing t;
     QElapsedTimer clock;
@@ -141,11 +142,10 @@ int benchSize(int attempts, int runs)
         }
         h->backButton->click();
         all[1].add(timed([&] { intro->pastResultsButton->click(); }, history, [&] { return chartDrawn(h); }));
-        all[2].add(timed([&] { h->trendsButton->click(); }, history,
-                         [&] { return !h->trendView->charts().empty(); }));
+        all[2].add(timed([&] { h->trendsButton->click(); }, history, [&] { return !h->trendView->charts().empty(); }));
         all[3].add(timed([&] { h->trendsButton->click(); }, history));
-        all[4].add(timed([&] { h->attemptTable->sortByColumn(AttemptTableModel::MeanRatio, Qt::DescendingOrder); },
-                         history));
+        all[4].add(
+            timed([&] { h->attemptTable->sortByColumn(AttemptTableModel::MeanRatio, Qt::DescendingOrder); }, history));
         h->attemptTable->sortByColumn(AttemptTableModel::Finished, Qt::DescendingOrder);
         all[5].add(timed([&] { h->openButton->click(); }, [&r]() -> QWidget* { return r.screens.answerPage(); }));
         if (!r.screens.answerPage() || !r.screens.answerPage()->isVisible()) {
@@ -153,13 +153,13 @@ int benchSize(int attempts, int runs)
                          r.platform.boxes.empty() ? "" : qPrintable(r.platform.boxes.back().prompt));
             return 1;
         }
-        all[6].add(timed([&] { r.screens.answerPage()->pastResultsButton->click(); }, history,
-                         [&] { return chartDrawn(h); }));
+        all[6].add(
+            timed([&] { r.screens.answerPage()->pastResultsButton->click(); }, history, [&] { return chartDrawn(h); }));
         r.platform.answers = {msgbox::Yes};
         all[7].add(timed([&] { h->deleteButton->click(); }, history, [&] { return chartDrawn(h); }));
         h->backButton->click();
-        all[8].add(timed([&] { intro->practiceButton->click(); },
-                         [&r]() -> QWidget* { return r.screens.practiceScreen(); }));
+        all[8].add(
+            timed([&] { intro->practiceButton->click(); }, [&r]() -> QWidget* { return r.screens.practiceScreen(); }));
         r.screens.practiceScreen()->backButton->click();
     }
     report(attempts, all);

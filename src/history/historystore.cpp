@@ -287,17 +287,19 @@ std::optional<int> readInt(QSqlQuery& q, const QString& statement, QSqlError* er
 // every practice answer (of the id bound, or all), as rows of itemanswer.
 QString itemAnswersOfAttempts(bool oneAttempt)
 {
-    return QStringLiteral("INSERT OR IGNORE INTO itemanswer (testkind, testnumber, bankindex, at, source, id, attempt, "
-                          "correct) SELECT a.testkind, a.testnumber, n.askedindex, a.finished, 0, a.id, a.id, "
-                          "COALESCE(n.yourans = n.rightans, 0) FROM attempt a JOIN answer n ON n.attempt = a.id WHERE "
-                          "n.position <= a.answered AND n.askedindex > 0") +
+    return QStringLiteral(
+               "INSERT OR IGNORE INTO itemanswer (testkind, testnumber, bankindex, at, source, id, attempt, "
+               "correct) SELECT a.testkind, a.testnumber, n.askedindex, a.finished, 0, a.id, a.id, "
+               "COALESCE(n.yourans = n.rightans, 0) FROM attempt a JOIN answer n ON n.attempt = a.id WHERE "
+               "n.position <= a.answered AND n.askedindex > 0") +
            (oneAttempt ? QStringLiteral(" AND a.id = ?") : QString());
 }
 QString itemAnswersOfPractice(bool oneAnswer)
 {
-    return QStringLiteral("INSERT OR IGNORE INTO itemanswer (testkind, testnumber, bankindex, at, source, id, attempt, "
-                          "correct) SELECT testkind, testnumber, bankindex, answered, 1, id, NULL, yourans = rightans "
-                          "FROM practice") +
+    return QStringLiteral(
+               "INSERT OR IGNORE INTO itemanswer (testkind, testnumber, bankindex, at, source, id, attempt, "
+               "correct) SELECT testkind, testnumber, bankindex, answered, 1, id, NULL, yourans = rightans "
+               "FROM practice") +
            (oneAnswer ? QStringLiteral(" WHERE id = ?") : QString());
 }
 
@@ -592,7 +594,8 @@ HistoryStore::Opened HistoryStore::openFile(QString* why) const
     Opened result = Opened::Yes;
     QSqlError failure;
     QString verdict;  // quick_check's, when it is not "ok"
-    const bool checkNow = QFileInfo(path_).size() + QFileInfo(path_ + QStringLiteral("-wal")).size() <= checkedAtOnceBytes;
+    const bool checkNow =
+        QFileInfo(path_).size() + QFileInfo(path_ + QStringLiteral("-wal")).size() <= checkedAtOnceBytes;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
         db.setDatabaseName(path_);
@@ -812,8 +815,9 @@ std::optional<qint64> HistoryStore::insert(const Attempt& a, QString* error) con
             return fail(answer.lastError());
     }
     QSqlQuery mean(db);
-    mean.prepare(QStringLiteral(
-        "UPDATE attempt SET meanratio = (SELECT AVG(tpratio) FROM answer WHERE answer.attempt = attempt.id) WHERE id = ?"));
+    mean.prepare(
+        QStringLiteral("UPDATE attempt SET meanratio = (SELECT AVG(tpratio) FROM answer WHERE answer.attempt = "
+                       "attempt.id) WHERE id = ?"));
     mean.addBindValue(id);
     if (!mean.exec())
         return fail(mean.lastError());
@@ -1435,8 +1439,9 @@ std::vector<ItemMark> HistoryStore::itemMarks(int testkind, int testnumber, QStr
     // hundred steps, however many sections there were.
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT at, correct FROM itemanswer WHERE testkind = ? AND testnumber = ? AND bankindex = ? "
-                             "ORDER BY at DESC, source DESC, id DESC LIMIT 1"));
+    q.prepare(
+        QStringLiteral("SELECT at, correct FROM itemanswer WHERE testkind = ? AND testnumber = ? AND bankindex = ? "
+                       "ORDER BY at DESC, source DESC, id DESC LIMIT 1"));
     for (int index = 1; index <= bounds::bank; ++index) {
         q.addBindValue(testkind);
         q.addBindValue(testnumber);

@@ -347,8 +347,9 @@ void HistoryScreen::sizeColumns()
         int cell = 0;
         for (const QString& text : AttemptTableModel::widestTexts(static_cast<AttemptTableModel::Column>(c))) {
             cellOption.text = text;
-            cell = std::max(cell, style->sizeFromContents(QStyle::CT_ItemViewItem, &cellOption, QSize(), attemptTable)
-                                          .width() + grid);
+            cell = std::max(
+                cell,
+                style->sizeFromContents(QStyle::CT_ItemViewItem, &cellOption, QSize(), attemptTable).width() + grid);
         }
         const int need = std::max(header->sectionSizeHint(c), cell);
         const int designed = c < int(std::size(columnWidths))
