@@ -1,5 +1,6 @@
 #include "attempttable.h"
 
+#include "bank/bank.h"
 #include "results/answerpage.h"
 #include "state/testkinds.h"
 
@@ -100,6 +101,44 @@ QString AttemptTableModel::cellText(const AttemptRow& row, Column column)
     return QString();
 }
 
+QStringList AttemptTableModel::widestTexts(Column column)
+{
+    // Digits are all of one width in the fonts the screens use; the words are every one a cell
+    // can show.
+    switch (column) {
+        case Finished:
+            return {QStringLiteral("0000-00-00 00:00")};
+        case Section: {
+            // The sections the program carries: no other is recorded, nor opened.
+            QStringList titles;
+            for (const CarriedTest& t : carriedTests())
+                titles << sectionTitle(t.testkind);
+            return titles;
+        }
+        case Test:
+            return {QStringLiteral("00")};
+        case SkillLevel:
+            return {QStringLiteral("Low"), QStringLiteral("Medium"), QStringLiteral("High")};
+        case TimeAllowed: {
+            QStringList names;
+            for (const int percent : timeAllowances)
+                names << timeAllowanceName(percent);
+            return names;
+        }
+        case SectionScore:
+            return {QStringLiteral("000")};
+        case Percentile:
+            return {QStringLiteral("000%")};
+        case Right:
+            return {QStringLiteral("00 of 00")};
+        case MeanRatio:
+            return {QStringLiteral("00.00")};
+        case ColumnCount:
+            break;
+    }
+    return {};
+}
+
 QVariant AttemptTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.column() >= ColumnCount)
@@ -149,6 +188,24 @@ QString scoreSummary(const std::vector<int>& scores)
         .arg(scores.front())
         .arg(scores.back())
         .arg(best);
+}
+
+std::vector<std::pair<double, double>> scorePoints(const SectionScores& section, int run)
+{
+    std::vector<std::pair<double, double>> points;
+    run = std::max(1, run);
+    const auto& scores = section.scores;  // oldest first
+    for (std::size_t i = 0; i < scores.size();) {
+        const int window = (scores[i].first - 1) / run;
+        double numbers = 0, sum = 0;
+        int n = 0;
+        for (; i < scores.size() && (scores[i].first - 1) / run == window; ++i, ++n) {
+            numbers += scores[i].first;
+            sum += scores[i].second;
+        }
+        points.emplace_back(numbers / n, sum / n);
+    }
+    return points;
 }
 
 QString sectionsSummary(const std::vector<SectionScores>& sections)

@@ -41,6 +41,9 @@ public:
 
     // The texts of a line's cells, as the table shows them.
     static QString cellText(const AttemptRow& row, Column column);
+    // The widest texts a column's cells can show: what the column must hold whatever lines are on
+    // show, known without reading any.
+    static QStringList widestTexts(Column column);
 
 private:
     static constexpr int pageSize = 100;
@@ -64,6 +67,11 @@ private:
 // What the score chart shows, in words for a screen reader: how many attempts, the first, the
 // latest and the best score.
 QString scoreSummary(const std::vector<int>& shownScores);
+// The points of a section's line on the score chart, as (attempt number, score): each attempt's
+// own or, for `run` above 1, one for each run of `run` attempt numbers (1 to run, run + 1 to
+// 2 run, ...) that holds any of the section's attempts, at their mean number and mean score. So a
+// chart of ten thousand attempts draws as fast as one of a few hundred.
+std::vector<std::pair<double, double>> scorePoints(const SectionScores& section, int run);
 // scoreSummary section by section ("GRE Verbal: 4 attempts: ..."), or as scoreSummary when all are of
 // one section.
 QString sectionsSummary(const std::vector<SectionScores>& sections);

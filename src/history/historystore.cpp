@@ -21,12 +21,16 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUuid>
 #include <QVariant>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
 namespace {
 
@@ -279,6 +283,26 @@ std::optional<int> readInt(QSqlQuery& q, const QString& statement, QSqlError* er
     return v;
 }
 
+// Every confirmed answer of the sections (of the attempt bound to the one value, or of all), and
+// every practice answer (of the id bound, or all), as rows of itemanswer.
+QString itemAnswersOfAttempts(bool oneAttempt)
+{
+    return QStringLiteral(
+               "INSERT OR IGNORE INTO itemanswer (testkind, testnumber, bankindex, at, source, id, attempt, "
+               "correct) SELECT a.testkind, a.testnumber, n.askedindex, a.finished, 0, a.id, a.id, "
+               "COALESCE(n.yourans = n.rightans, 0) FROM attempt a JOIN answer n ON n.attempt = a.id WHERE "
+               "n.position <= a.answered AND n.askedindex > 0") +
+           (oneAttempt ? QStringLiteral(" AND a.id = ?") : QString());
+}
+QString itemAnswersOfPractice(bool oneAnswer)
+{
+    return QStringLiteral(
+               "INSERT OR IGNORE INTO itemanswer (testkind, testnumber, bankindex, at, source, id, attempt, "
+               "correct) SELECT testkind, testnumber, bankindex, answered, 1, id, NULL, yourans = rightans "
+               "FROM practice") +
+           (oneAnswer ? QStringLiteral(" WHERE id = ?") : QString());
+}
+
 // Each step brings a database of version v to v + 1 in one transaction; the last statement
 // writes the version it reached. A new file starts at 0.
 const QStringList& migrationStep(int from)
@@ -316,6 +340,21 @@ const QStringList& migrationStep(int from)
                         "type TEXT NOT NULL, asked INTEGER NOT NULL, correct INTEGER NOT NULL, PRIMARY KEY (attempt, "
                         "type)) WITHOUT ROWID"),
          typeTallyInsert(false), QStringLiteral("PRAGMA user_version = 4")},
+        // Past Results and Practice read only what they show: each attempt's mean time ratio kept
+        // with it (a column sorted as any other, not every answer averaged at each page), one
+        // section kind's attempts along an index of their own (its trends), and every answer to
+        // an item in the order of its latest (each item's latest found in a step, not by grouping
+        // every answer of the test).
+        {QStringLiteral("ALTER TABLE attempt ADD COLUMN meanratio REAL"),
+         QStringLiteral(
+             "UPDATE attempt SET meanratio = (SELECT AVG(tpratio) FROM answer WHERE answer.attempt = attempt.id)"),
+         QStringLiteral("CREATE INDEX attempt_kind ON attempt(testkind, finished)"),
+         QStringLiteral("CREATE TABLE itemanswer (testkind INTEGER NOT NULL, testnumber INTEGER NOT NULL, bankindex "
+                        "INTEGER NOT NULL, at TEXT NOT NULL, source INTEGER NOT NULL, id INTEGER NOT NULL, attempt "
+                        "INTEGER REFERENCES attempt(id) ON DELETE CASCADE, correct INTEGER NOT NULL, PRIMARY KEY "
+                        "(testkind, testnumber, bankindex, at, source, id)) WITHOUT ROWID"),
+         QStringLiteral("CREATE INDEX itemanswer_attempt ON itemanswer(attempt)"), itemAnswersOfAttempts(false),
+         itemAnswersOfPractice(false), QStringLiteral("PRAGMA user_version = 5")},
     };
     return steps[from];
 }
@@ -405,6 +444,61 @@ bool HistoryStore::hasPending(const QString& historyPath)
     return !QDir(spoolFolder(historyPath)).entryList({QLatin1Char('*') + keptSuffix}, QDir::Files).isEmpty();
 }
 
+// A file of up to this size is checked before it is used (a few milliseconds); a larger one, which
+// the check reads whole (a quarter of a second for ten thousand attempts on a busy machine), on a
+// thread of its own once open.
+constexpr qint64 checkedAtOnceBytes = 1 << 20;
+
+// PRAGMA quick_check on a read-only connection of a thread's own: SQLite's verdict of damage, or
+// nothing when the file is sound (or could not be read for another cause, left to the next open).
+class HistoryStore::IntegrityCheck {
+public:
+    explicit IntegrityCheck(const QString& path)
+    {
+        thread_.reset(QThread::create([this, path] { check(path); }));
+        thread_->start();
+    }
+    ~IntegrityCheck() { thread_->wait(); }
+    // Nothing while it runs or when the file is sound.
+    std::optional<QString> damage() const
+    {
+        if (!done_.load(std::memory_order_acquire) || verdict_.isEmpty())
+            return std::nullopt;
+        return verdict_;
+    }
+
+private:
+    void check(const QString& path)
+    {
+        static std::atomic<int> serial{0};
+        const QString name = QStringLiteral("history-check-%1").arg(++serial);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                QSqlError failure;
+                if (!run(q, QStringLiteral("PRAGMA quick_check"), &failure)) {
+                    if (isDamage(failure))
+                        verdict_ = failure.text();
+                } else if (q.next() && q.value(0).toString() != QLatin1String("ok")) {
+                    verdict_ = q.value(0).toString();
+                    if (verdict_.isEmpty())
+                        verdict_ = QStringLiteral("it failed its integrity check");
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        done_.store(true, std::memory_order_release);
+    }
+
+    std::unique_ptr<QThread> thread_;
+    QString verdict_;
+    std::atomic<bool> done_{false};
+};
+
 HistoryStore::HistoryStore(const QString& path, HistoryOptions options)
     : path_(path), connection_(QStringLiteral("history-%1").arg(reinterpret_cast<quintptr>(this))), options_(options)
 {
@@ -413,6 +507,8 @@ HistoryStore::HistoryStore(const QString& path, HistoryOptions options)
 
 HistoryStore::~HistoryStore()
 {
+    journalWriter_.reset();  // the journals handed to it are written first
+    check_.reset();
     closeConnection();
 }
 
@@ -450,6 +546,17 @@ QString HistoryStore::unavailable(const QString& cause) const
 
 bool HistoryStore::ensureOpen() const
 {
+    // Found damaged by the check that runs beside a larger file: set aside now, at its next use,
+    // as it would have been on opening.
+    if (open_ && check_) {
+        if (const std::optional<QString> damage = check_->damage()) {
+            open_ = false;
+            setAside(*damage);
+            if (open_)
+                flushPending();
+            return open_;
+        }
+    }
     if (open_ || refused_)
         return open_;
     QString why;
@@ -487,6 +594,8 @@ HistoryStore::Opened HistoryStore::openFile(QString* why) const
     Opened result = Opened::Yes;
     QSqlError failure;
     QString verdict;  // quick_check's, when it is not "ok"
+    const bool checkNow =
+        QFileInfo(path_).size() + QFileInfo(path_ + QStringLiteral("-wal")).size() <= checkedAtOnceBytes;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
         db.setDatabaseName(path_);
@@ -501,9 +610,9 @@ HistoryStore::Opened HistoryStore::openFile(QString* why) const
         } else {
             QSqlQuery q(db);
             std::optional<int> version;
-            if (!run(q, QStringLiteral("PRAGMA quick_check"), &failure)) {
+            if (checkNow && !run(q, QStringLiteral("PRAGMA quick_check"), &failure)) {
                 result = isDamage(failure) ? Opened::Damaged : Opened::Unavailable;
-            } else if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
+            } else if (checkNow && (!q.next() || q.value(0).toString() != QLatin1String("ok"))) {
                 verdict = q.value(0).toString();
                 if (verdict.isEmpty())
                     verdict = QStringLiteral("it failed its integrity check");
@@ -517,8 +626,11 @@ HistoryStore::Opened HistoryStore::openFile(QString* why) const
     }
     if (result == Opened::Yes)
         result = createOrMigrate(&failure);
-    if (result == Opened::Yes)
+    if (result == Opened::Yes) {
+        if (!checkNow)
+            check_ = std::make_unique<IntegrityCheck>(path_);
         return result;
+    }
     closeConnection();
     if (result == Opened::Refused)
         *why = QStringLiteral(
@@ -576,6 +688,8 @@ void HistoryStore::setAside(const QString& why) const
 {
     // Every connection closed first: SQLite's -wal and -shm go with the file, or a new file would
     // take up the old one's journal.
+    journalWriter_.reset();
+    check_.reset();
     closeConnection();
     const QFileInfo file(path_);
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -627,6 +741,7 @@ void HistoryStore::setAside(const QString& why) const
 
 std::optional<qint64> HistoryStore::insert(const Attempt& a, QString* error) const
 {
+    journalsWritten();  // the section's last journal lands before its recording removes it
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
     QSqlError failure;
@@ -699,6 +814,18 @@ std::optional<qint64> HistoryStore::insert(const Attempt& a, QString* error) con
         if (!answer.exec())
             return fail(answer.lastError());
     }
+    QSqlQuery mean(db);
+    mean.prepare(
+        QStringLiteral("UPDATE attempt SET meanratio = (SELECT AVG(tpratio) FROM answer WHERE answer.attempt = "
+                       "attempt.id) WHERE id = ?"));
+    mean.addBindValue(id);
+    if (!mean.exec())
+        return fail(mean.lastError());
+    QSqlQuery items(db);
+    items.prepare(itemAnswersOfAttempts(true));
+    items.addBindValue(id);
+    if (!items.exec())
+        return fail(items.lastError());
     QSqlQuery tally(db);
     tally.prepare(typeTallyInsert(true));
     tally.addBindValue(id);
@@ -830,15 +957,12 @@ std::optional<std::vector<SectionJournal::Answer>> answersFrom(const QString& te
 
 }  // namespace
 
-bool HistoryStore::writeJournal(const QString& key, const SectionJournal& j, QString* error)
+namespace {
+
+// Writes a journal over the one of its key on `db`: one statement, its own transaction.
+bool putJournal(const QSqlDatabase& db, const QString& key, const SectionJournal& j, QString* error)
 {
-    if (!usable(error))
-        return false;
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
-    // A journal written a few seconds later does as well: it never keeps the screen waiting
-    // on another copy's lock.
-    q.exec(QStringLiteral("PRAGMA busy_timeout = 100"));
     q.prepare(QStringLiteral("INSERT OR REPLACE INTO journal (key, testkind, testnumber, written, aside, skilllevel, "
                              "timepercent, qnum, ability, bankoffset, pacenum, pacetenths, hidecount, elapsed, chosen, "
                              "answers) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -851,8 +975,119 @@ bool HistoryStore::writeJournal(const QString& key, const SectionJournal& j, QSt
     const bool written = q.exec();
     if (!written && error)
         *error = q.lastError().text();
+    return written;
+}
+
+// A journal written a few seconds later does as well: it never waits long on another copy's lock.
+constexpr int journalBusyTimeoutMs = 100;
+
+}  // namespace
+
+// The journals of a running section, written on a thread of their own: a commit waits for the
+// disk (tens of milliseconds on a busy one), which the test screen must never do. Only the newest
+// journal of a key matters, so one still waiting is replaced by the next. The connection is the
+// thread's, made and removed there; the file's WAL lets it write beside the store's.
+class HistoryStore::JournalWriter {
+public:
+    explicit JournalWriter(const QString& path) : path_(path)
+    {
+        static std::atomic<int> serial{0};
+        connection_ = QStringLiteral("history-journal-%1").arg(++serial);
+        thread_.reset(QThread::create([this] { run(); }));
+        thread_->start();
+    }
+    ~JournalWriter()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_->wait();  // what waits is written first
+    }
+    void post(const QString& key, const SectionJournal& j)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            auto same = std::find_if(waiting_.begin(), waiting_.end(), [&](const auto& w) { return w.first == key; });
+            if (same != waiting_.end())
+                same->second = j;
+            else
+                waiting_.emplace_back(key, j);
+        }
+        changed_.notify_all();
+    }
+    void drain()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return waiting_.empty() && !writing_; });
+    }
+
+private:
+    void run()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+            db.setDatabaseName(path_);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(journalBusyTimeoutMs));
+            bool open = false;
+            std::unique_lock lock(mutex_);
+            for (;;) {
+                changed_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+                if (waiting_.empty())
+                    break;  // stopping, everything written
+                const auto [key, journal] = waiting_.front();
+                waiting_.pop_front();
+                writing_ = true;
+                lock.unlock();
+                // Not written (locked past the wait, a full disk): the next journal, seconds
+                // later, writes it all again; the section ends recorded either way.
+                if (open || (open = db.open()))
+                    putJournal(db, key, journal, nullptr);
+                lock.lock();
+                writing_ = false;
+                changed_.notify_all();
+            }
+            lock.unlock();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection_);
+    }
+
+    QString path_, connection_;
+    std::unique_ptr<QThread> thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::pair<QString, SectionJournal>> waiting_;
+    bool writing_ = false, stopping_ = false;
+};
+
+bool HistoryStore::writeJournal(const QString& key, const SectionJournal& j, QString* error)
+{
+    if (!usable(error))
+        return false;
+    journalsWritten();  // an older journal handed to the thread never writes over this one
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(journalBusyTimeoutMs));
+    const bool written = putJournal(db, key, j, error);
     QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(options_.busyTimeoutMs));
     return written;
+}
+
+bool HistoryStore::writeJournalSoon(const QString& key, const SectionJournal& j)
+{
+    if (!ensureOpen() || options_.readOnly)
+        return false;
+    if (!journalWriter_)
+        journalWriter_ = std::make_unique<JournalWriter>(path_);
+    journalWriter_->post(key, j);
+    return true;
+}
+
+void HistoryStore::journalsWritten() const
+{
+    if (journalWriter_)
+        journalWriter_->drain();
 }
 
 std::vector<std::pair<QString, SectionJournal>> HistoryStore::journals(int testkind, int testnumber, QString* error)
@@ -860,6 +1095,7 @@ std::vector<std::pair<QString, SectionJournal>> HistoryStore::journals(int testk
     std::vector<std::pair<QString, SectionJournal>> found;
     if (!usable(error))
         return found;
+    journalsWritten();
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     {
         // A section recorded whose journal a crash left behind: it is over, nothing to take up.
@@ -906,6 +1142,7 @@ bool HistoryStore::removeJournal(const QString& key, QString* error)
 {
     if (!usable(error))
         return false;
+    journalsWritten();
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.prepare(QStringLiteral("DELETE FROM journal WHERE key = ?"));
     q.addBindValue(key);
@@ -921,6 +1158,7 @@ bool HistoryStore::setJournalAside(const QString& key, QString* error)
 {
     if (!usable(error))
         return false;
+    journalsWritten();
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.prepare(QStringLiteral("UPDATE journal SET aside = 1 WHERE key = ?"));
     q.addBindValue(key);
@@ -1044,8 +1282,7 @@ std::vector<AttemptRow> HistoryStore::rows(AttemptOrder order, bool descending, 
     const QString key = keys[static_cast<int>(order)].join(direction + QStringLiteral(", ")) + direction;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1, (SELECT AVG(tpratio) FROM answer WHERE answer.attempt = attempt.id) AS "
-                             "meanratio FROM attempt ORDER BY %2, finished DESC, id DESC LIMIT ? OFFSET ?")
+    q.prepare(QStringLiteral("SELECT %1, meanratio FROM attempt ORDER BY %2, finished DESC, id DESC LIMIT ? OFFSET ?")
                   .arg(QLatin1String(attemptColumns), key));
     q.addBindValue(limit);
     q.addBindValue(offset);
@@ -1103,6 +1340,16 @@ bool HistoryStore::remove(qint64 id, QString* error)
 
 std::vector<KindTrend> HistoryStore::typeTrends(QString* error) const
 {
+    return trendsOf(std::nullopt, error);
+}
+
+std::vector<KindTrend> HistoryStore::typeTrends(int testkind, QString* error) const
+{
+    return trendsOf(testkind, error);
+}
+
+std::vector<KindTrend> HistoryStore::trendsOf(std::optional<int> testkind, QString* error) const
+{
     std::vector<KindTrend> kinds;
     if (!usable(error))
         return kinds;
@@ -1125,10 +1372,15 @@ std::vector<KindTrend> HistoryStore::typeTrends(QString* error) const
     };
     // Every attempt oldest first (in the order of its index: nothing to sort), with its counts by
     // type; an attempt without a confirmed answer has none, and still takes its number.
+    // Of one kind: along attempt_kind, that kind's rows only.
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT a.testkind, a.id, s.type, s.asked, s.correct FROM attempt a LEFT JOIN typetally "
-                               "s ON s.attempt = a.id ORDER BY a.finished, a.id")))
+    q.prepare(QStringLiteral("SELECT a.testkind, a.id, s.type, s.asked, s.correct FROM attempt a LEFT JOIN typetally "
+                             "s ON s.attempt = a.id %1 ORDER BY a.finished, a.id")
+                  .arg(testkind ? QStringLiteral("WHERE a.testkind = ?") : QString()));
+    if (testkind)
+        q.addBindValue(*testkind);
+    if (!q.exec())
         return failed(q);
     qint64 last = 0;
     while (q.next()) {
@@ -1182,36 +1434,31 @@ std::vector<ItemMark> HistoryStore::itemMarks(int testkind, int testnumber, QStr
     if (!usable(error))
         return marks;
     // Of each item the latest answer: by time, a practice answer after a section that finished in
-    // the same second, and the later recorded of two in the same second. Of the sections' answers
-    // each item's latest is taken first (SQLite gives the other columns of a max()'s row: the
-    // attempt that finished last, and of two in one second the later recorded), so that only a
-    // few rows are ordered, not every answer of ten thousand sections.
+    // the same second, and the later recorded of two in the same second. itemanswer holds every
+    // answer to an item in that order, so each item's latest is one step along its key: a few
+    // hundred steps, however many sections there were.
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
-        "SELECT item, at, correct FROM (SELECT item, at, correct, ROW_NUMBER() OVER (PARTITION BY item ORDER BY at "
-        "DESC, source DESC, seq DESC) AS latest FROM (SELECT n.askedindex AS item, a.finished AS at, 0 AS source, "
-        "MAX(a.finished || (1000000000000 + a.id)) AS seq, COALESCE(n.yourans = n.rightans, 0) AS correct FROM "
-        "attempt a JOIN answer n ON n.attempt = a.id WHERE a.testkind = ? AND a.testnumber = ? AND n.position <= "
-        "a.answered AND n.askedindex > 0 GROUP BY n.askedindex UNION ALL SELECT bankindex, answered, 1, id, yourans "
-        "= rightans FROM practice WHERE testkind = ? AND testnumber = ?)) WHERE latest = 1 ORDER BY item"));
-    for (const int v : {testkind, testnumber, testkind, testnumber})
-        q.addBindValue(v);
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
-        return marks;
-    }
-    while (q.next()) {
-        ItemMark& m = marks.emplace_back();
-        m.index = q.value(0).toInt();
-        m.at = utcOf(q.value(1));
-        m.right = q.value(2).toInt() != 0;
-    }
-    if (q.lastError().isValid()) {
-        if (error)
-            *error = q.lastError().text();
-        marks.clear();
+    q.prepare(
+        QStringLiteral("SELECT at, correct FROM itemanswer WHERE testkind = ? AND testnumber = ? AND bankindex = ? "
+                       "ORDER BY at DESC, source DESC, id DESC LIMIT 1"));
+    for (int index = 1; index <= bounds::bank; ++index) {
+        q.addBindValue(testkind);
+        q.addBindValue(testnumber);
+        q.addBindValue(index);
+        if (!q.exec()) {
+            if (error)
+                *error = q.lastError().text();
+            marks.clear();
+            return marks;
+        }
+        if (q.next()) {
+            ItemMark& m = marks.emplace_back();
+            m.index = index;
+            m.at = utcOf(q.value(0));
+            m.right = q.value(1).toInt() != 0;
+        }
+        q.finish();
     }
     return marks;
 }
@@ -1220,7 +1467,18 @@ bool HistoryStore::recordPractice(const PracticeAnswer& a, QString* error)
 {
     if (!usable(error))
         return false;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery q(db);
+    QSqlError failure;
+    const auto fail = [&](const QSqlError& e) {
+        *error = QStringLiteral("This practice answer could not be added to your history (%1): %2.")
+                     .arg(path_, causeOf(e, options_.busyTimeoutMs));
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return false;
+    };
+    // The answer and its row among the item's answers, together.
+    if (!run(q, QStringLiteral("BEGIN IMMEDIATE"), &failure))
+        return fail(failure);
     q.prepare(
         QStringLiteral("INSERT INTO practice (answered, testkind, testnumber, bankindex, yourans, rightans, "
                        "seconds, tpratio) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -1234,11 +1492,15 @@ bool HistoryStore::recordPractice(const PracticeAnswer& a, QString* error)
                                a.tpratio};
     for (const QVariant& v : values)
         q.addBindValue(v);
-    if (!q.exec()) {
-        *error = QStringLiteral("This practice answer could not be added to your history (%1): %2.")
-                     .arg(path_, causeOf(q.lastError(), options_.busyTimeoutMs));
-        return false;
-    }
+    if (!q.exec())
+        return fail(q.lastError());
+    QSqlQuery item(db);
+    item.prepare(itemAnswersOfPractice(true));
+    item.addBindValue(q.lastInsertId());
+    if (!item.exec())
+        return fail(item.lastError());
+    if (!run(q, QStringLiteral("COMMIT"), &failure))
+        return fail(failure);
     return true;
 }
 

@@ -2,9 +2,10 @@
 // The history of attempts: every section that reached its answer page, kept in a SQLite database
 // beside the saved-test file, with everything its answer page needs to be built again.
 //
-// Schema (PRAGMA user_version 4; docs/HISTORY.md tells more):
+// Schema (PRAGMA user_version 5; docs/HISTORY.md tells more):
 //   attempt(id, finished, testkind, testnumber, skilllevel, timepercent, ability, sectscore,
-//           percentile, qcount, qnum, answered, correct, timeused, key UNIQUE)
+//           percentile, qcount, qnum, answered, correct, timeused, key UNIQUE, interrupted,
+//           meanratio), indexed by finished and by (testkind, finished)
 //   answer(attempt, position, askedindex, yourans, rightans, tminutes, tseconds, tpratio)
 //   journal(key, testkind, testnumber, written, aside, ...): the sections running, or cut off
 //   (version 3, with attempt.interrupted)
@@ -24,6 +25,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,7 +34,7 @@ struct SectionJournal;
 class QSqlError;
 struct SharedRecord;
 
-inline constexpr int historySchemaVersion = 4;
+inline constexpr int historySchemaVersion = 5;
 
 // What an attempt's line in the history says: everything but its answers.
 struct AttemptHeader {
@@ -101,7 +103,9 @@ class HistoryStore {
 public:
     // Opens (creating) the database at `path`. A file SQLite calls damaged (SQLITE_CORRUPT,
     // SQLITE_NOTADB or a failing PRAGMA quick_check) is moved aside with its -wal and -shm files,
-    // never deleted, and a new database is started; one of a newer schema is left alone and
+    // never deleted, and a new database is started (a file of more than a megabyte is checked on a
+    // thread of its own once open, so that the window never waits on reading it whole, and set
+    // aside at its next use when found damaged); one of a newer schema is left alone and
     // refused. Any other failure (locked, full, read-only, out of reach) leaves the file as it is,
     // and every later use tries to open it again. `notice` says what happened, for the student,
     // when it was anything but a plain open.
@@ -144,6 +148,12 @@ public:
     // transaction, so that a crash between the two can neither lose the attempt nor record it
     // twice.
     bool writeJournal(const QString& key, const SectionJournal& j, QString* error);
+    // The same, on a thread of the store's own with a connection of its own, so that the screen
+    // never waits on the disk: it returns at once, and a journal still waiting when the next is
+    // handed in is replaced by it. Whatever reads or removes journals, records an attempt or
+    // ends the store waits for the writes handed in before it. False when the history cannot be
+    // used.
+    bool writeJournalSoon(const QString& key, const SectionJournal& j);
     // The journals of a test not set aside, newest first. A journal whose attempt was recorded
     // after all is removed here.
     std::vector<std::pair<QString, SectionJournal>> journals(int testkind, int testnumber, QString* error);
@@ -153,6 +163,8 @@ public:
     // Every section kind's attempts by question type, oldest first, with each kind's weakest type
     // over its last five attempts; empty, with `error` set, when it could not be read.
     std::vector<KindTrend> typeTrends(QString* error = nullptr) const;
+    // The same of one section kind only (none when it has no attempt): only its rows are read.
+    std::vector<KindTrend> typeTrends(int testkind, QString* error) const;
     // The latest answer of every item of a test's bank that was ever answered, in a section or in
     // practice, by bank index.
     std::vector<ItemMark> itemMarks(int testkind, int testnumber, QString* error = nullptr) const;
@@ -183,6 +195,8 @@ private:
     std::optional<qint64> insert(const Attempt& a, QString* error) const;
     void flushPending() const;
     bool keep(const Attempt& a, QString* why) const;
+    void journalsWritten() const;  // waits for writeJournalSoon's writes
+    std::vector<KindTrend> trendsOf(std::optional<int> testkind, QString* error) const;
 
     QString path_;
     QString connection_;
@@ -192,4 +206,8 @@ private:
     mutable bool refused_ = false;  // a newer schema: never written to
     mutable QString notice_;
     mutable std::vector<Attempt> unspooled_;  // could not be written even to the spool
+    class JournalWriter;
+    mutable std::unique_ptr<JournalWriter> journalWriter_;  // started by the first writeJournalSoon
+    class IntegrityCheck;
+    mutable std::unique_ptr<IntegrityCheck> check_;  // a larger file's, run once it is open
 };

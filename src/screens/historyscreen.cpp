@@ -21,6 +21,9 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include <algorithm>
@@ -30,9 +33,37 @@ namespace {
 const QString sansSerif = QStringLiteral("MS Sans Serif");
 const QString title = QStringLiteral("Past Results");
 
-// The table's columns in twips at the designed size: wide enough for each heading and its sort
-// arrow in the Linux fonts; the last column takes what is left.
+// The table's columns in twips at the designed size, as far as the table has room for them: each
+// is never narrower than its heading, sort arrow and cells need; the last column takes what is left.
 constexpr double columnWidths[] = {1500, 1380, 690, 1110, 1410, 1170, 1170, 1320};
+// Points a line of the score chart at most: about one for every three pixels of its plot on a
+// full-screen window.
+constexpr int mostScorePoints = 400;
+
+// The table's headings, with room for the sort arrow beside the one heading that shows it. Qt 6.4
+// keeps that room (the heading's height and a margin) beside every heading, which over nine
+// columns of two-line headings is more than the screen has; the style draws the arrow only in
+// the sorted column.
+class HistoryHeader : public QHeaderView {
+public:
+    explicit HistoryHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        if (!model() || (isSortIndicatorShown() && logicalIndex == sortIndicatorSection()))
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        // The heading alone, measured as QHeaderView measures it (in bold).
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        QFont bold = font();
+        bold.setBold(true);
+        option.fontMetrics = QFontMetrics(bold);
+        option.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double top)
 {
@@ -66,11 +97,12 @@ HistoryScreen::HistoryScreen(ScreenSet& screens) : ScaledScreen(designedWidth, d
     summaryLabel->setTextFormat(Qt::PlainText);
     summaryLabel->setWordWrap(true);
     summaryLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);  // the path can be copied
+    summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);  // an error's words can be copied
     widgets::place(summaryLabel, 120, 420, 10590, 480);
 
     attemptTable = new QTableView(canvas());
     attemptTable->setObjectName(QStringLiteral("attemptTable"));
+    attemptTable->setHorizontalHeader(new HistoryHeader(attemptTable));
     attemptTable->setAccessibleName(QStringLiteral("Your attempts"));
     attemptTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     attemptTable->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -173,10 +205,10 @@ void HistoryScreen::refresh()
     else if (!model_->error().isEmpty())
         summary = QStringLiteral("Your history (%1) could not be read: %2").arg(store.path(), model_->error());
     else if (n == 0)
-        summary = QStringLiteral("No attempts yet: every section you finish is kept here, in %1.").arg(store.path());
+        summary = QStringLiteral("No attempts yet: every section you finish is kept here.");
     else
-        summary = QStringLiteral("%1, kept in %2. Choose one and press Open Attempt (or Enter) to see its answer page.")
-                      .arg(n == 1 ? QStringLiteral("One attempt") : QStringLiteral("%1 attempts").arg(n), store.path());
+        summary = QStringLiteral("%1. Choose one and press Open Attempt (or Enter) to see its answer page.")
+                      .arg(n == 1 ? QStringLiteral("One attempt") : QStringLiteral("%1 attempts").arg(n));
     summaryLabel->setText(summary);
     exportButton->setEnabled(store.isOpen() && n > 0);
     attemptTable->setFocus(Qt::OtherFocusReason);
@@ -209,26 +241,30 @@ void HistoryScreen::drawChart()
     const std::vector<SectionScores> sections = screens_.history()->scoresBySection();
     QChart* chart = scoreChart->chart();
     clearChart(chart);
-    chart->setTitle(QStringLiteral("Section score by attempt, oldest first"));
+    int attempts = 0;
+    for (const SectionScores& section : sections)
+        attempts = std::max(attempts, section.scores.empty() ? 0 : section.scores.back().first);
+    // More points than the plot has pixels would only blur the lines and slow the drawing.
+    const int run = pooledRun(attempts, mostScorePoints);
+    chart->setTitle(run > 1 ? QStringLiteral("Section score by attempt, oldest first (%1 attempts a point)").arg(run)
+                            : QStringLiteral("Section score by attempt, oldest first"));
     scoreChart->setAccessibleDescription(sectionsSummary(sections));
     // One line a section, each in a colour of its own, named in the legend.
     static const quint32 colours[5] = {0x00008000, 0x00808000, 0x000060C0, 0x00C00000, 0x00800080};
     int low = 200, high = 800;  // the GRE's scale
-    int attempts = 0;
     std::vector<QLineSeries*> lines;
     for (const SectionScores& section : sections) {
         auto* line = new QLineSeries;
         line->setName(sectionTitle(section.testkind));
         line->setPen(QPen(widgets::color(colours[std::clamp(section.testkind, 0, 4)]), 2));
         line->setPointsVisible(section.scores.size() <= 60);  // dots while they can be told apart
-        QList<QPointF> points;
-        points.reserve(static_cast<qsizetype>(section.scores.size()));
         for (const auto& [number, score] : section.scores) {
-            points.append(QPointF(number, score));
             low = std::min(low, score);
             high = std::max(high, score);
-            attempts = std::max(attempts, number);
         }
+        QList<QPointF> points;
+        for (const auto& [number, score] : scorePoints(section, run))
+            points.append(QPointF(number, score));
         line->replace(points);
         chart->addSeries(line);
         lines.push_back(line);
@@ -268,12 +304,9 @@ void HistoryScreen::showTrends(bool shown)
 void HistoryScreen::drawTrends()
 {
     QString error;
-    std::vector<KindTrend> trends = screens_.history()->typeTrends(&error);
     // The trends of the section in use, as Practice is: each section's types are its own, and
-    // one chart has the room the types' names need.
-    const int inUse = screens_.config().testkind;
-    std::erase_if(trends, [inUse](const KindTrend& k) { return k.testkind != inUse; });
-    trendView->setTrends(trends);
+    // one chart has the room the types' names need. Only that section's are read.
+    trendView->setTrends(screens_.history()->typeTrends(screens_.config().testkind, &error));
     if (!error.isEmpty())
         trendView->weakestLabel()->setText(QStringLiteral("The trends could not be read: %1").arg(error));
     trendView->setFactor(factor());
@@ -293,17 +326,47 @@ void HistoryScreen::rescaled()
 
 void HistoryScreen::sizeColumns()
 {
-    // The designed widths at the factor, but never narrower than a heading with its sort arrow or
-    // a cell needs (small fonts are a little wider than their factor). The last column stretches
-    // over what is left; its own width is only what it needs, or it would never shrink to that.
+    // Each column holds its heading with the sort arrow and the widest text its cells can show
+    // (known without reading a line, so a history of any size is sized alike and at once), and
+    // as much of its designed width beyond that as the table has room for; the last column
+    // stretches over what is left. So every column shows whole at every factor.
     QHeaderView* header = attemptTable->horizontalHeader();
-    const QAbstractItemView* view = attemptTable;  // the size hints are public here
-    for (int c = 0; c < header->count(); ++c) {
+    QStyle* style = attemptTable->style();
+    // A cell's size as the view's delegate works it out, for a text of our choosing.
+    QStyleOptionViewItem cellOption;
+    cellOption.initFrom(attemptTable);
+    cellOption.font = attemptTable->font();
+    cellOption.fontMetrics = QFontMetrics(cellOption.font);
+    cellOption.features = QStyleOptionViewItem::HasDisplay;
+    cellOption.displayAlignment = Qt::AlignCenter;
+    const int grid = attemptTable->showGrid() ? 1 : 0;
+    const int columns = header->count();
+    std::vector<int> needed(static_cast<std::size_t>(columns)), extra(needed.size());
+    int neededAll = 0, extraAll = 0;
+    for (int c = 0; c < columns; ++c) {
+        int cell = 0;
+        for (const QString& text : AttemptTableModel::widestTexts(static_cast<AttemptTableModel::Column>(c))) {
+            cellOption.text = text;
+            cell = std::max(
+                cell,
+                style->sizeFromContents(QStyle::CT_ItemViewItem, &cellOption, QSize(), attemptTable).width() + grid);
+        }
+        const int need = std::max(header->sectionSizeHint(c), cell);
         const int designed = c < int(std::size(columnWidths))
                                  ? widgets::scaledRect(QRect(0, 0, twips::toPx(columnWidths[c]), 1), factor()).width()
                                  : 0;
-        header->resizeSection(c, std::max({designed, header->sectionSizeHint(c), view->sizeHintForColumn(c)}));
+        needed[c] = need;
+        extra[c] = std::max(0, designed - need);
+        neededAll += need;
+        extraAll += extra[c];
     }
+    // The room inside the frame, less a vertical scroll bar's width: the lines beyond the first
+    // screenful have one.
+    const int room = attemptTable->contentsRect().width() -
+                     style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, attemptTable->verticalScrollBar());
+    const double share = extraAll > 0 ? std::clamp(double(room - neededAll) / extraAll, 0.0, 1.0) : 0.0;
+    for (int c = 0; c < columns; ++c)
+        header->resizeSection(c, needed[c] + static_cast<int>(extra[c] * share));
 }
 
 void HistoryScreen::openSelected()

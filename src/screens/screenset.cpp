@@ -253,8 +253,8 @@ void ScreenSet::journalSection()
     // not in the middle of it.
     if (!history_)
         history_ = std::make_unique<HistoryStore>(historyPath);
-    QString error;
-    history_->writeJournal(sectionKey_, journalOf(record_, platform_.now(), platform_.utcNow()), &error);
+    // Written on the store's own thread: the screen never waits for the disk.
+    history_->writeJournalSoon(sectionKey_, journalOf(record_, platform_.now(), platform_.utcNow()));
 }
 
 void ScreenSet::sectionAbandoned()

@@ -434,6 +434,46 @@ private Q_SLOTS:
         QVERIFY2(store.record(attemptOf(finishedSection(2), at(1)), &error), qPrintable(error));
     }
 
+    // A larger history is checked on a thread of its own once open, so that the window never
+    // waits on reading it whole: damaged where nothing read at first is, it is set aside at its
+    // next use once the check has found it, and a new history takes attempts.
+    void largerFileCheckedBeside()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        {
+            HistoryStore create(path);
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE filler (b BLOB)")));
+            QVERIFY(
+                q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                                      "100) INSERT INTO filler SELECT randomblob(20000) FROM n")));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+        // Garbage over a page in the middle of the filler, far from the program's tables.
+        QFile file(path);
+        QVERIFY(file.size() > 2 * 1024 * 1024);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(file.size() / 2 / 4096 * 4096));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        HistoryStore store(path);
+        QVERIFY(store.notice().isEmpty());  // open at once
+        QTRY_VERIFY_WITH_TIMEOUT((store.isOpen(), store.notice().contains(QStringLiteral("was damaged"))), 20000);
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("history.sqlite.damaged-*")}).size(), 1);
+        QString error;
+        QVERIFY2(store.record(attemptOf(finishedSection(2), at(1)), &error), qPrintable(error));
+        QCOMPARE(store.count(), 1);
+    }
+
     // A history written by a newer version is left alone; this version does not write into it.
     void newerVersionIsRefused()
     {
@@ -548,11 +588,79 @@ private Q_SLOTS:
         const std::vector<ItemMark> marks = store.itemMarks(3, 1);
         QCOMPARE(marks.size(), std::size_t(1));
         QVERIFY(!marks[0].right);  // wrong in practice since
+        QCOMPARE(store.itemMarks(3, 1, &error)[0].at, at(5));
+        // Its mean time ratio, worked out when it was migrated: the table sorts by it.
+        const std::vector<AttemptRow> rows = store.rows(AttemptOrder::MeanRatio, true, 0, 10, &error);
+        QCOMPARE(rows.size(), std::size_t(1));
+        QCOMPARE(rows[0].meanRatio, std::optional<double>(0.8));
         // A later attempt is counted as it is recorded, and once.
         QVERIFY(store.record(attemptOf(finishedSection(6), at(6)), &error));
         HistoryStore again(path);
         QCOMPARE(again.typeTrends()[0].attempts, 2);
         QCOMPARE(again.typeTrends()[0].lines[0].points.size(), std::size_t(2));
+    }
+
+    // The score chart's points: each attempt's own, or past the plot's pixels one for each run of
+    // attempt numbers that holds any of the section's attempts, at their mean number and score.
+    void scoreChartPoints()
+    {
+        const SectionScores section{3, {{1, 200}, {2, 300}, {4, 400}, {7, 500}, {8, 600}, {9, 700}, {13, 210}}};
+        using Points = std::vector<std::pair<double, double>>;
+        QCOMPARE(scorePoints(section, 1),
+                 (Points{{1, 200}, {2, 300}, {4, 400}, {7, 500}, {8, 600}, {9, 700}, {13, 210}}));
+        // Runs 1-3, 4-6, 7-9, 10-12 (none of this section's) and 13-15.
+        QCOMPARE(scorePoints(section, 3), (Points{{1.5, 250}, {4, 400}, {8, 600}, {13, 210}}));
+        QCOMPARE(pooledRun(10000, 400), 25);
+    }
+
+    // A journal handed to the store's thread: read back as the last one handed in; gone with its
+    // attempt recorded right after one was handed in, never written again behind it; and written
+    // before the store closes.
+    void journalWrittenOnItsThread()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        const auto journalRows = [&path] {
+            int rows = -1;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("look"));
+                db.setDatabaseName(path);
+                QSqlQuery q(db);
+                if (db.open() && q.exec(QStringLiteral("SELECT COUNT(*) FROM journal")) && q.next())
+                    rows = q.value(0).toInt();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("look"));
+            return rows;
+        };
+        SectionJournal j;
+        j.answers = {{31, 2, 40, 40, 0, 40, 0.8}};
+        QString error;
+        {
+            HistoryStore store(path);
+            for (int q = 2; q <= 5; ++q) {
+                j.qnum = q;
+                j.written = at(q);
+                QVERIFY(store.writeJournalSoon(QStringLiteral("k1"), j));
+            }
+            const auto found = store.journals(3, 1, &error);
+            QCOMPARE(found.size(), std::size_t(1));
+            QCOMPARE(found[0].second.qnum, 5);
+            QCOMPARE(found[0].second.written, at(5));
+
+            QVERIFY(store.writeJournalSoon(QStringLiteral("k1"), j));
+            Attempt a = attemptOf(finishedSection(2), at(6));
+            a.key = QStringLiteral("k1");
+            QVERIFY2(store.record(a, &error), qPrintable(error));
+            QCOMPARE(journalRows(), 0);
+
+            j.qnum = 7;
+            QVERIFY(store.writeJournalSoon(QStringLiteral("k2"), j));
+        }
+        HistoryStore again(path);
+        const auto found = again.journals(3, 1, &error);
+        QCOMPARE(found.size(), std::size_t(1));
+        QCOMPARE(found[0].first, QStringLiteral("k2"));
+        QCOMPARE(found[0].second.qnum, 7);
     }
 
     // Two copies of the program recording at the same moment both get their attempts in.

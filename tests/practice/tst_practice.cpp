@@ -225,6 +225,12 @@ private Q_SLOTS:
         QVERIFY(trendSummary(verbal).contains(QStringLiteral("Antonyms: 0% in attempt 1, 100% in attempt 6")));
         QVERIFY(trendSummary(verbal).endsWith(weakestText(verbal)));
         QCOMPARE(math.weakest()->name, QStringLiteral("Quantitative comparison"));
+        // One kind's alone, as Past Results reads them: the same as among all.
+        const std::vector<KindTrend> verbalOnly = store.typeTrends(3, &error);
+        QCOMPARE(verbalOnly.size(), std::size_t(1));
+        QCOMPARE(verbalOnly[0].attempts, verbal.attempts);
+        QCOMPARE(trendSummary(verbalOnly[0]), trendSummary(verbal));
+        QVERIFY(store.typeTrends(4, &error).empty() && error.isEmpty());
 
         // A deleted attempt takes its counts with it.
         const std::vector<Attempt> all = store.attempts();
@@ -315,6 +321,11 @@ private Q_SLOTS:
         QVERIFY(store.record(attempt(7, {{12, 12, false}, {13, 13, true}}), &error));
         QVERIFY(store.record(attempt(7, {{12, 12, true}, {13, 13, false}}), &error));
         QCOMPARE(missed(store.itemMarks(3, 1)), (QList<int>{7, 13}));
+        // The attempt that held an item's latest answer deleted: the answer before it counts again.
+        QVERIFY(store.remove(store.attempts().front().id, &error));
+        QCOMPARE(missed(store.itemMarks(3, 1)), (QList<int>{7, 12}));
+        QVERIFY(store.remove(store.attempts().back().id, &error));  // minute 1's: each item answered since
+        QCOMPARE(missed(store.itemMarks(3, 1)), (QList<int>{7, 12}));
     }
 
     // Practice answers stand in a table of their own: never an attempt, a score, a point of the

@@ -77,7 +77,8 @@ private Q_SLOTS:
                 confirmedRight += page->cells[n].section(QLatin1Char('|'), 3, 3) != QLatin1String("#ff0000");
             QCOMPARE(cell(h, row, AttemptTableModel::Right), QStringLiteral("%1 of 5").arg(confirmedRight));
         }
-        QVERIFY(h->summaryLabel->text().startsWith(QStringLiteral("2 attempts, kept in %1.").arg(historyPath())));
+        QVERIFY(h->summaryLabel->text().startsWith(QStringLiteral("2 attempts. Choose one")));
+        QVERIFY(!h->summaryLabel->text().contains(historyPath()));  // the file's place is the README's
         QVERIFY(h->scoreChart->accessibleDescription().startsWith(QStringLiteral("2 attempts: the first scored")));
         QCOMPARE(h->scoreChart->chart()->series().size(), 1);
         QVERIFY(h->attemptTable->hasFocus() || !h->isActiveWindow());

@@ -248,6 +248,12 @@ QStringList cutTexts(QWidget* screen)
         for (int c = 0; c < header->count(); ++c)
             if (std::max(header->sectionSizeHint(c), view->sizeHintForColumn(c)) > header->sectionSize(c))
                 cut << QStringLiteral("%1 column %2").arg(table->objectName()).arg(c);
+        // A column beyond the table's edge shows only when scrolled to: the last one cut.
+        if (header->length() > table->viewport()->width())
+            cut << QStringLiteral("%1 columns (%2 in %3)")
+                       .arg(table->objectName())
+                       .arg(header->length())
+                       .arg(table->viewport()->width());
         if (header->sizeHint().height() > header->height())
             cut << table->objectName() + QStringLiteral(" headings");
         if (table->model()->rowCount() > 0 && view->sizeHintForRow(0) > table->rowHeight(0))
