@@ -13,6 +13,7 @@
 // (a comparison counts 1 when it holds, 0 when not, so a sum of comparisons counts), not, and,
 // or, and -> (if … then), loosest last.
 
+#include "bank/reachable.h"
 #include "bank/bank.h"
 #include "analyticalbankfile.h"
 #include "runner/answering.h"
@@ -337,32 +338,6 @@ QStringList checkEntry(const QJsonObject& sets, const QJsonObject& e)
     }
 }
 
-// Which tiers can serve each position: the start and every run of right and wrong answers,
-// moved by the program's own step weights and tier rule.
-std::map<int, std::set<int>> reachableTiers()
-{
-    SharedRecord m;
-    m.testkind = int(TestKind::GreAnalytical);
-    m.showbuy = 0;
-    fillStepWeights(m);
-    const int qcount = analyticalbank::tierSize;
-    std::map<int, std::set<int>> tiers;
-    // abilities before answering a position, by whole tenths, with the tier they chose
-    std::map<long long, std::pair<double, int>> states = {{300, {30.0, 1}}};
-    for (int p = 1; p <= qcount; ++p) {
-        std::map<long long, std::pair<double, int>> next;
-        for (const auto& [tenths, state] : states) {
-            tiers[p].insert(state.second);
-            for (int sign : {1, -1}) {
-                const double a = state.first + sign * m.stepweight[p + 1];
-                next[std::llround(a * 10)] = {a, tierOffset(a, qcount, 0) / qcount};
-            }
-        }
-        states = std::move(next);
-    }
-    return tiers;
-}
-
 QStringList paragraphsOf(const QJsonValue& v)
 {
     QStringList p;
@@ -533,7 +508,7 @@ private Q_SLOTS:
     void emptyExactlyWhereUnreachable()
     {
         QFETCH(int, test);
-        const auto tiers = reachableTiers();
+        const auto tiers = reachableTiers(int(TestKind::GreAnalytical));
         QCOMPARE(tiers.at(1), (std::set<int>{1}));
         QCOMPARE(tiers.at(3), (std::set<int>{1}));
         QCOMPARE(tiers.at(4), (std::set<int>{1, 2}));

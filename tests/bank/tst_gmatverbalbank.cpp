@@ -1,6 +1,7 @@
 // The GMAT Verbal bank: its layout by question type, the positions the adaptive advance can reach,
 // the form of every sentence correction, and the patterns a test-wise reader could exploit.
 
+#include "bank/reachable.h"
 #include "bank/bank.h"
 #include "gmatverbalbankfile.h"
 #include "runner/answering.h"
@@ -21,32 +22,6 @@
 namespace {
 
 using gmatverbalbank::Type;
-
-// Which tiers can serve each position: the start and every run of right and wrong answers,
-// moved by the program's own step weights and tier rule.
-std::map<int, std::set<int>> reachableTiers()
-{
-    SharedRecord m;
-    m.testkind = int(TestKind::GmatVerbal);
-    m.showbuy = 0;
-    fillStepWeights(m);
-    const int qcount = gmatverbalbank::tierSize;
-    std::map<int, std::set<int>> tiers;
-    // abilities before answering a position, by whole tenths, with the tier they chose
-    std::map<long long, std::pair<double, int>> states = {{300, {30.0, 1}}};
-    for (int p = 1; p <= qcount; ++p) {
-        std::map<long long, std::pair<double, int>> next;
-        for (const auto& [tenths, state] : states) {
-            tiers[p].insert(state.second);
-            for (int sign : {1, -1}) {
-                const double a = state.first + sign * m.stepweight[p + 1];
-                next[std::llround(a * 10)] = {a, tierOffset(a, qcount, 0) / qcount};
-            }
-        }
-        states = std::move(next);
-    }
-    return tiers;
-}
 
 QStringList paragraphsOf(const QJsonValue& v)
 {
@@ -160,7 +135,7 @@ private Q_SLOTS:
     // empty there, and every reachable one is filled.
     void emptyExactlyWhereUnreachable()
     {
-        const auto tiers = reachableTiers();
+        const auto tiers = reachableTiers(int(TestKind::GmatVerbal));
         for (int p : {1, 2, 3})
             QCOMPARE(tiers.at(p), (std::set<int>{1}));
         QCOMPARE(tiers.at(4), (std::set<int>{0, 1, 2}));

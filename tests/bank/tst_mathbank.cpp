@@ -13,6 +13,7 @@
 // relation of the columns must be the key's in every case; "cannot be determined" needs two
 // cases with different relations.
 
+#include "bank/reachable.h"
 #include "bank/bank.h"
 #include "exactmath.h"
 #include "mathbankfile.h"
@@ -208,32 +209,6 @@ QStringList stemsOf(const QString& path)
     return stems;
 }
 
-// Which tiers can serve each position: the start and every run of right and wrong answers,
-// moved by the program's own step weights and tier rule.
-std::map<int, std::set<int>> reachableTiers()
-{
-    SharedRecord m;
-    m.testkind = int(TestKind::GreMath);
-    m.showbuy = 0;
-    fillStepWeights(m);
-    const int qcount = mathbank::tierSize;
-    std::map<int, std::set<int>> tiers;
-    // abilities before answering a position, by whole tenths, with the tier they chose
-    std::map<long long, std::pair<double, int>> states = {{300, {30.0, 1}}};
-    for (int p = 1; p <= qcount; ++p) {
-        std::map<long long, std::pair<double, int>> next;
-        for (const auto& [tenths, state] : states) {
-            tiers[p].insert(state.second);
-            for (int sign : {1, -1}) {
-                const double a = state.first + sign * m.stepweight[p + 1];
-                next[std::llround(a * 10)] = {a, tierOffset(a, qcount, 0) / qcount};
-            }
-        }
-        states = std::move(next);
-    }
-    return tiers;
-}
-
 void addBankRows()
 {
     QTest::addColumn<int>("test");
@@ -378,7 +353,7 @@ private Q_SLOTS:
     // or the top one, and from position 5 on every tier serves.
     void reachablePositions()
     {
-        const auto tiers = reachableTiers();
+        const auto tiers = reachableTiers(int(TestKind::GreMath));
         QCOMPARE(tiers.at(1), (std::set<int>{1}));
         QCOMPARE(tiers.at(3), (std::set<int>{1}));
         QCOMPARE(tiers.at(4), (std::set<int>{1, 2}));
@@ -392,7 +367,7 @@ private Q_SLOTS:
     void layout()
     {
         QFETCH(int, test);
-        const auto tiers = reachableTiers();
+        const auto tiers = reachableTiers(int(TestKind::GreMath));
         QStringList v;
         std::map<int, QJsonObject> byIndex;
         for (const QJsonValue& value : mathbank::entries(test)) {
