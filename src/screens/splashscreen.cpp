@@ -161,8 +161,7 @@ void SplashScreen::load()
     // font database, which takes longer than putting up the window itself.
     show();
     QGuiApplication::sync();
-    // The free GRE Math test (test number 0) offers the series.
-    const bool series = profileOf(m.testkind).comparisonEvery > 0 && m.testnumber == 0;
+    const bool series = profileOf(m.testkind).splashOffersSeries && m.testnumber == 0;
     buildControls(series);
     widgets::setCaption(titleLabel, profileOf(m.testkind).gmat() ? QStringLiteral("GMAT CAT (Computer-Adaptive Test)")
                                                                   : QStringLiteral("GRE CAT (Computer-Adaptive Test)"));

@@ -84,6 +84,7 @@ struct KindProfile {
     const char* freeTestPage;       // test 1's web page for more tests (its farewell and download)
     const char* downloadCaption;    // the answer page's download button on test 1; none when empty
     bool shortIntroText;            // the introduction starts on the short text of its family
+    bool splashOffersSeries;        // its test 0, the free one, shows the series' tests on the splash
     bool groupBreakdown;            // the answer page shows right answers by group under the score
     int gridShift;                  // the tests' grid moves this kind's column this many spreads right
     // The question type at a position of a tier (0 the lowest), as Practice, the breakdown and
