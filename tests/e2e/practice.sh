@@ -4,7 +4,8 @@
 # answer found in the bank by its text, read through AT-SPI), ended; the answer page's breakdown
 # read as a screen reader reads it; then Practice on the answer page offers exactly the two
 # questions answered wrong, asks them with the keyboard alone, and keeps each answer in the
-# history's practice table (read with sqlite3); Esc goes back to the introduction.
+# history's practice table (read with sqlite3); Esc goes back to the answer page, and Esc there
+# to the introduction.
 #
 # usage: practice.sh PROGRAM [BANK_JSON]   (the question bank built in; the source tree's by default)
 
@@ -64,7 +65,10 @@ if [ "${1:-}" = --inside-bus ]; then
     e2e_note "Practice asked exactly the questions missed: $asked"
     [ "$(sqlite3 "$history" "SELECT count(*) FROM attempt;")" = 1 ] || e2e_fail "practice added an attempt"
 
+    # Esc goes back to the answer page Practice was opened from, and Esc there to the introduction.
     e2e_key "$practice_win" Escape
+    e2e_poll 10 e2e_viewable "$page_win" || e2e_fail "Esc in Practice did not go back to the answer page"
+    e2e_key "$page_win" Escape
     e2e_wait_window "$INTRO_TITLE" 10
     kill "$E2E_PROGRAM_PID"
     wait "$E2E_PROGRAM_PID" 2>/dev/null
