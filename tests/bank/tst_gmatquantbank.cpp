@@ -10,6 +10,7 @@
 //
 // "check" of a data sufficiency entry: see sufficiency.h.
 
+#include "bank/solvecheck.h"
 #include "bank/bank.h"
 #include "exactmath.h"
 #include "gmatquantbankfile.h"
@@ -36,90 +37,8 @@ using exact::Value;
 
 namespace {
 
-// The design sizes of the two shapes at position 2, in twips: a rectangle 855 wide and 495 tall
-// under a circle of diameter 855 centred on its top edge, so that a semicircle stands on it.
-constexpr int shapeWidth = 855;
-constexpr int shapeHeight = 495;
-// The picture box of question 9, in twips.
-constexpr int pictureWidth = 2295;
-constexpr int pictureHeight = 1215;
+using namespace solvecheck;
 
-Bindings bindingsOf(const QJsonObject& o)
-{
-    Bindings b;
-    for (auto it = o.begin(); it != o.end(); ++it)
-        b[it.key()] = exact::evaluate(it.value().toString());
-    return b;
-}
-
-QStringList checkProblemSolving(const QJsonObject& e, const QJsonObject& check, int key)
-{
-    QStringList v;
-    for (const QString& k : check.keys())
-        if (!QStringList{"value", "vars", "prefix", "suffix", "figure"}.contains(k))
-            v << QStringLiteral("unknown check field \"%1\"").arg(k);
-    const QString prefix = check.value(QLatin1String("prefix")).toString();
-    const QString suffix = check.value(QLatin1String("suffix")).toString();
-    const QJsonArray choiceArray = e.value(QLatin1String("choices")).toArray();
-    QStringList numbers;
-    for (int c = 0; c < choiceArray.size(); ++c) {
-        const QString text = choiceArray[c].toString();
-        if (!text.startsWith(prefix) || !text.endsWith(suffix) || text.size() <= prefix.size() + suffix.size())
-            return v << QStringLiteral("choice %1 \"%2\" is not %3…%4").arg(QChar('A' + c)).arg(text, prefix, suffix);
-        numbers << text.mid(prefix.size(), text.size() - prefix.size() - suffix.size());
-    }
-    if (numbers.size() != 5)
-        return v << QStringLiteral("five choices needed");
-
-    std::vector<Bindings> points;
-    for (const QJsonValue& p : check.value(QLatin1String("vars")).toArray())
-        points.push_back(bindingsOf(p.toObject()));
-    const bool numeric = points.empty();
-    if (numeric)
-        points.emplace_back();
-    std::vector<std::vector<Value>> values;  // [point][choice]
-    std::vector<Value> wanted;
-    for (const Bindings& b : points) {
-        wanted.push_back(exact::evaluate(check.value(QLatin1String("value")).toString(), b));
-        std::vector<Value> row;
-        for (const QString& n : numbers)
-            row.push_back(exact::evaluate(n, b));
-        values.push_back(row);
-    }
-    const auto same = [&](auto a, auto b) {
-        for (std::size_t p = 0; p < points.size(); ++p)
-            if (!(a(p) == b(p)))
-                return false;
-        return true;
-    };
-    for (int c = 0; c < 5; ++c) {
-        const bool equal = same([&](std::size_t p) { return values[p][c]; }, [&](std::size_t p) { return wanted[p]; });
-        if (c == key && !equal)
-            v << QStringLiteral("the keyed choice %1 \"%2\" is %3, the check computes %4")
-                     .arg(QChar('A' + c))
-                     .arg(numbers[c], values[0][c].toString(), wanted[0].toString());
-        if (c != key && equal)
-            v << QStringLiteral("choice %1 \"%2\" has the keyed value too").arg(QChar('A' + c)).arg(numbers[c]);
-        for (int d = c + 1; d < 5; ++d)
-            if (same([&](std::size_t p) { return values[p][c]; }, [&](std::size_t p) { return values[p][d]; }))
-                v << QStringLiteral("choices %1 and %2 have the same value").arg(QChar('A' + c)).arg(QChar('A' + d));
-    }
-    if (numeric)
-        for (int c = 0; c + 1 < 5; ++c)
-            if (exact::compare(values[0][c], values[0][c + 1]) >= 0)
-                v << QStringLiteral("choices %1 and %2 are not in increasing order").arg(QChar('A' + c)).arg(QChar('B' + c));
-    if (check.contains(QLatin1String("figure"))) {
-        // The stated rectangle has the drawn one's shape within 2 %.
-        const QJsonObject figure = check.value(QLatin1String("figure")).toObject();
-        const Value w = exact::evaluate(figure.value(QLatin1String("width")).toString());
-        const Value h = exact::evaluate(figure.value(QLatin1String("height")).toString());
-        const Value drawn = Value(Rational(shapeWidth, shapeHeight));
-        const Value off = (w / h - drawn) * Value(Rational(50));
-        if (exact::compare(off, drawn) > 0 || exact::compare(-off, drawn) > 0)
-            v << QStringLiteral("a %1 by %2 rectangle is not the drawn one's shape").arg(w.toString(), h.toString());
-    }
-    return v;
-}
 
 QStringList checkDataSufficiency(const QJsonObject& check, QChar key)
 {

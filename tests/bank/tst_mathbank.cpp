@@ -13,6 +13,7 @@
 // relation of the columns must be the key's in every case; "cannot be determined" needs two
 // cases with different relations.
 
+#include "bank/solvecheck.h"
 #include "bank/reachable.h"
 #include "bank/bank.h"
 #include "exactmath.h"
@@ -38,110 +39,15 @@ using exact::Value;
 
 namespace {
 
+using namespace solvecheck;
+
 const QStringList comparisonChoices = {
     QStringLiteral("The quantity in Column A is greater"), QStringLiteral("The quantity in Column B is greater"),
     QStringLiteral("The two quantities are equal"),
     QStringLiteral("The relationship cannot be determined from the information given"), QString()};
 
-// The design sizes of the two shapes on the test screen, in twips: a rectangle 855 wide and
-// 495 tall, and a circle of diameter 855 centred on its top edge, so a semicircle stands on it.
-constexpr int shapeWidth = 855;
-constexpr int shapeHeight = 495;
-// The picture box of question 9, in twips.
-constexpr int pictureWidth = 2295;
-constexpr int pictureHeight = 1215;
 
 QChar relationLetter(int order) { return order > 0 ? u'A' : order < 0 ? u'B' : u'C'; }
-
-Bindings bindingsOf(const QJsonObject& o)
-{
-    Bindings b;
-    for (auto it = o.begin(); it != o.end(); ++it)
-        b[it.key()] = exact::evaluate(it.value().toString());
-    return b;
-}
-
-QStringList unknownFields(const QJsonObject& o, const QStringList& known)
-{
-    QStringList v;
-    for (const QString& k : o.keys())
-        if (!known.contains(k))
-            v << QStringLiteral("unknown check field \"%1\"").arg(k);
-    return v;
-}
-
-QStringList checkProblemSolving(const QJsonObject& e, const QJsonObject& check, int key)
-{
-    QStringList v = unknownFields(check, {QStringLiteral("value"), QStringLiteral("vars"), QStringLiteral("prefix"),
-                                          QStringLiteral("suffix"), QStringLiteral("figure")});
-    const QString prefix = check.value(QLatin1String("prefix")).toString();
-    const QString suffix = check.value(QLatin1String("suffix")).toString();
-    const QJsonArray choiceArray = e.value(QLatin1String("choices")).toArray();
-    QStringList numbers;
-    for (int c = 0; c < choiceArray.size(); ++c) {
-        const QString text = choiceArray[c].toString();
-        if (!text.startsWith(prefix) || !text.endsWith(suffix) || text.size() <= prefix.size() + suffix.size()) {
-            v << QStringLiteral("choice %1 \"%2\" is not %3…%4").arg(QChar('A' + c)).arg(text, prefix, suffix);
-            return v;
-        }
-        numbers << text.mid(prefix.size(), text.size() - prefix.size() - suffix.size());
-    }
-    if (numbers.size() != 5)
-        return v << QStringLiteral("five choices needed");
-
-    std::vector<Bindings> points;
-    for (const QJsonValue& p : check.value(QLatin1String("vars")).toArray())
-        points.push_back(bindingsOf(p.toObject()));
-    const bool numeric = points.empty();
-    if (numeric)
-        points.emplace_back();
-
-    // values[point][choice]; the check's value at each point
-    std::vector<std::vector<Value>> values;
-    std::vector<Value> wanted;
-    for (const Bindings& b : points) {
-        wanted.push_back(exact::evaluate(check.value(QLatin1String("value")).toString(), b));
-        std::vector<Value> row;
-        for (const QString& n : numbers)
-            row.push_back(exact::evaluate(n, b));
-        values.push_back(row);
-    }
-    const auto sameEverywhere = [&](auto valueA, auto valueB) {
-        for (std::size_t p = 0; p < points.size(); ++p)
-            if (!(valueA(p) == valueB(p)))
-                return false;
-        return true;
-    };
-    for (int c = 0; c < 5; ++c) {
-        const bool equal = sameEverywhere([&](std::size_t p) { return values[p][c]; },
-                                          [&](std::size_t p) { return wanted[p]; });
-        if (c == key && !equal)
-            v << QStringLiteral("the keyed choice %1 \"%2\" is %3, the check computes %4")
-                     .arg(QChar('A' + c))
-                     .arg(numbers[c], values[0][c].toString(), wanted[0].toString());
-        if (c != key && equal)
-            v << QStringLiteral("choice %1 \"%2\" has the keyed value too").arg(QChar('A' + c)).arg(numbers[c]);
-        for (int d = c + 1; d < 5; ++d)
-            if (sameEverywhere([&](std::size_t p) { return values[p][c]; }, [&](std::size_t p) { return values[p][d]; }))
-                v << QStringLiteral("choices %1 and %2 have the same value").arg(QChar('A' + c)).arg(QChar('A' + d));
-    }
-    if (numeric)
-        for (int c = 0; c + 1 < 5; ++c)
-            if (exact::compare(values[0][c], values[0][c + 1]) >= 0)
-                v << QStringLiteral("choices %1 and %2 are not in increasing order").arg(QChar('A' + c)).arg(QChar('B' + c));
-
-    if (check.contains(QLatin1String("figure"))) {
-        // The stated rectangle must have the drawn shape within 2%: |w/h − 855/495| ≤ 2% of 855/495.
-        const QJsonObject figure = check.value(QLatin1String("figure")).toObject();
-        const Value w = exact::evaluate(figure.value(QLatin1String("width")).toString());
-        const Value h = exact::evaluate(figure.value(QLatin1String("height")).toString());
-        const Value drawn = Value(Rational(shapeWidth, shapeHeight));
-        const Value off = (w / h - drawn) * Value(Rational(50));
-        if (exact::compare(off, drawn) > 0 || exact::compare(-off, drawn) > 0)
-            v << QStringLiteral("a %1 by %2 rectangle is not the drawn one's shape").arg(w.toString(), h.toString());
-    }
-    return v;
-}
 
 QStringList checkComparison(const QJsonObject& check, QChar key)
 {
