@@ -11,7 +11,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
 
 readonly CHOOSER_TITLE="Change Test"
-readonly CHOOSER_DESIGN="8940 3480"
+readonly CHOOSER_DESIGN="8940 5040"
 
 e2e_require Xvfb xdotool xwininfo import sqlite3
 e2e_program_and_shots "$@"
@@ -32,9 +32,8 @@ chooser_win=$E2E_WIN
 e2e_use_screen "$chooser_win" $CHOOSER_DESIGN
 pointer_aside
 [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot 30-change-test
-# The focus starts on the test in use, GRE Verbal 1; one step back passes over GRE Math 3 and 2,
-# not included, to GRE Math 1.
-e2e_key "$chooser_win" shift+Tab Return
+# The focus starts on the test in use, GRE Verbal 1; three steps back reach GRE Math 1.
+e2e_key "$chooser_win" shift+Tab shift+Tab shift+Tab Return
 e2e_wait_gone "$chooser_win" "the grid of tests" 10
 e2e_wait_window "$INTRO_TITLE" 10
 intro_win=$E2E_WIN
