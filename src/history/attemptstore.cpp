@@ -217,6 +217,7 @@ bool HistoryStore::hasPending(const QString& historyPath)
 {
     return !QDir(spoolFolder(historyPath)).entryList({QLatin1Char('*') + keptSuffix}, QDir::Files).isEmpty();
 }
+
 std::optional<qint64> HistoryStore::insert(const Attempt& a, QString* error) const
 {
     journalsWritten();  // the section's last journal lands before its recording removes it

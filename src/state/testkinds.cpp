@@ -53,24 +53,19 @@ constexpr std::array<int, 36> greAnalyticalHigh = {
     0, 100, 200, 305, 410, 520, 630, 740, 850, 955, 1060, 1165, 1270, 1375, 1480, 1585, 1690, 1795, 1900, 2005,
     2110, 2215, 2320, 2425, 2525, 2625, 2725, 2825, 2925, 3025, 3125, 3220, 3315, 3410, 3505, 3600};
 
-// Step weights as runs of positions: {first, last, weight}.
-struct Run {
-    int first, last;
-    double weight;
-};
-constexpr Run greWeights[] = {{2, 2, 1.8},   {3, 4, 1.5},   {5, 9, 1.3},   {10, 15, 1.1}, {16, 17, 1},
+constexpr StepRun greWeights[] = {{2, 2, 1.8},   {3, 4, 1.5},   {5, 9, 1.3},   {10, 15, 1.1}, {16, 17, 1},
                               {18, 18, 1.1}, {19, 22, 1},   {23, 24, 0.9}, {25, 25, 0.6}, {26, 28, 0.8},
                               {29, 29, 0.7}, {30, 36, 0.1}};
-constexpr Run gmatWeights[] = {{1, 1, 3.1},   {2, 3, 1.8},   {4, 4, 1.5},   {5, 6, 1.3},
+constexpr StepRun gmatWeights[] = {{1, 1, 3.1},   {2, 3, 1.8},   {4, 4, 1.5},   {5, 6, 1.3},
                                {7, 9, 1.0},   {10, 13, 0.7}, {14, 14, 0.5}, {15, 17, 0.7},
                                {18, 20, 0.6}, {21, 38, 0.5}, {39, 42, 0.2}};
-constexpr Run freeTestWeights[] = {{1, 2, 3.1},   {3, 3, 3.0},   {4, 7, 1.0},   {8, 9, 0.8},
+constexpr StepRun freeTestWeights[] = {{1, 2, 3.1},   {3, 3, 3.0},   {4, 7, 1.0},   {8, 9, 0.8},
                                    {10, 13, 0.7}, {14, 14, 0.5}, {15, 17, 0.7}, {18, 20, 0.6},
                                    {21, 38, 0.5}, {39, 42, 0.2}};
 
-void writeRuns(SharedRecord& m, std::span<const Run> runs)
+void writeRuns(SharedRecord& m, std::span<const StepRun> runs)
 {
-    for (const Run& r : runs)
+    for (const StepRun& r : runs)
         for (int p = r.first; p <= r.last; ++p)
             m.stepweight[p] = r.weight;
 }
@@ -90,6 +85,14 @@ constexpr PassageGroup fourGroups[] = {{2, 4}, {12, 15}, {22, 25}, {32, 34}};  /
 
 constexpr ShapeFill gmatQuantFills[] = {{true, 0, false}, {false, 1, true}};
 constexpr ShapeFill greMathFills[] = {{true, 1, true}};
+
+const PassageGroup* groupOf(std::span<const PassageGroup> groups, int position)
+{
+    for (const PassageGroup& g : groups)
+        if (position >= g.first && position <= g.last)
+            return &g;
+    return nullptr;
+}
 
 // The question types by position, each kind's own.
 const QString problemSolving = QStringLiteral("Problem solving");
@@ -111,11 +114,7 @@ QString gmatQuantitativeType(int position, int)
 
 QString gmatVerbalType(int position, int)
 {
-    const PassageGroup* reading = nullptr;
-    for (const PassageGroup& g : fourGroups)
-        if (position >= g.first && position <= g.last)
-            reading = &g;
-    return reading                          ? readingComprehension
+    return groupOf(fourGroups, position)    ? readingComprehension
            : sentenceCorrectionAt(position) ? QStringLiteral("Sentence correction")
                                             : QStringLiteral("Critical reasoning");
 }
@@ -128,9 +127,8 @@ QString greMathType(int position, int)
 // Position 26 is a sentence completion in the hard tier, an analogy in the others.
 QString greVerbalType(int position, int tier)
 {
-    for (const PassageGroup& g : greVerbalGroups)
-        if (position >= g.first && position <= g.last)
-            return readingComprehension;
+    if (groupOf(greVerbalGroups, position))
+        return readingComprehension;
     switch (position) {
     case 6: case 7: case 18: case 19: case 29: case 30:
         return QStringLiteral("Antonyms");
@@ -145,19 +143,11 @@ QString greVerbalType(int position, int tier)
 
 QString greAnalyticalType(int position, int)
 {
-    for (const PassageGroup& g : fourGroups)
-        if (position >= g.first && position <= g.last)
-            return QStringLiteral("Analytical reasoning");
-    return QStringLiteral("Logical reasoning");
+    return groupOf(fourGroups, position) ? QStringLiteral("Analytical reasoning") : QStringLiteral("Logical reasoning");
 }
 
-struct KindRow {
-    KindProfile profile;
-    std::span<const Run> weights;  // the step weights of the kind's tests
-};
-
-const std::array<KindRow, 5> rows = {{
-    {{.testkind = 0,
+const std::array<KindProfile, 5> profiles = {{
+    {.testkind = 0,
       .exam = Exam::Gmat,
       .option = "gmat-quantitative",
       .title = "GMAT Quantitative",
@@ -165,6 +155,7 @@ const std::array<KindRow, 5> rows = {{
       .titleHead = "Math Section Test ",
       .titleTail = " : V. 8.0 10/01",
       .params = {37, 4499, {"Quantitative", "Quantitative", "Quantitative"}, {gmatQuant, gmatQuant, gmatQuant}},
+      .stepWeights = gmatWeights,
       .mathLayout = true,
       .readingGroups = {},
       .groupHeading = GroupHeading::None,
@@ -184,8 +175,7 @@ const std::array<KindRow, 5> rows = {{
       .groupBreakdown = false,
       .gridShift = -1,
       .questionType = gmatQuantitativeType},
-     gmatWeights},
-    {{.testkind = 1,
+    {.testkind = 1,
       .exam = Exam::Gmat,
       .option = "gmat-verbal",
       .title = "GMAT Verbal",
@@ -193,6 +183,7 @@ const std::array<KindRow, 5> rows = {{
       .titleHead = "Verbal Section Test ",
       .titleTail = " : V. 8.0 10/01",
       .params = {41, 4499, {"Verbal", "Verbal", "Verbal"}, {gmatVerbalLowMedium, gmatVerbalLowMedium, gmatVerbalHigh}},
+      .stepWeights = gmatWeights,
       .mathLayout = false,
       .readingGroups = fourGroups,
       .groupHeading = GroupHeading::FirstGroupWhenNarrow,
@@ -212,8 +203,7 @@ const std::array<KindRow, 5> rows = {{
       .groupBreakdown = true,
       .gridShift = 0,
       .questionType = gmatVerbalType},
-     gmatWeights},
-    {{.testkind = 2,
+    {.testkind = 2,
       .exam = Exam::Gre,
       .option = "gre-math",
       .title = "GRE Math",
@@ -221,6 +211,7 @@ const std::array<KindRow, 5> rows = {{
       .titleHead = "GRE-Math Section Test",
       .titleTail = " : V. 8.0 10/01",
       .params = {28, 2699, {"GRE-Quantitative", "GRE-Math", "GRE-Quantitative"}, {greMathLow, greMathMedium, greMathHigh}},
+      .stepWeights = greWeights,
       .mathLayout = true,
       .readingGroups = {},
       .groupHeading = GroupHeading::None,
@@ -240,8 +231,7 @@ const std::array<KindRow, 5> rows = {{
       .groupBreakdown = false,
       .gridShift = -1,
       .questionType = greMathType},
-     greWeights},
-    {{.testkind = 3,
+    {.testkind = 3,
       .exam = Exam::Gre,
       .option = "gre-verbal",
       .title = "GRE Verbal",
@@ -249,6 +239,7 @@ const std::array<KindRow, 5> rows = {{
       .titleHead = "GRE-Verbal Section Test ",
       .titleTail = ": V. 8.0 10/01",
       .params = {30, 1799, {"GRE-Verbal", "GRE-Verbal", "GRE-Verbal"}, {greVerbalLow, greVerbalMedium, greVerbalHigh}},
+      .stepWeights = greWeights,
       .mathLayout = false,
       .readingGroups = greVerbalGroups,
       .groupHeading = GroupHeading::None,
@@ -268,8 +259,7 @@ const std::array<KindRow, 5> rows = {{
       .groupBreakdown = false,
       .gridShift = 0,
       .questionType = greVerbalType},
-     greWeights},
-    {{.testkind = 4,
+    {.testkind = 4,
       .exam = Exam::Gre,
       .option = "gre-analytical",
       .title = "GRE Analytical",
@@ -278,6 +268,7 @@ const std::array<KindRow, 5> rows = {{
       .titleTail = ": V. 8.0 10/01",
       .params = {35, 3599, {"GRE-Analytical", "GRE-Analytical", "GRE-Analytical"},
                  {greAnalyticalLow, greAnalyticalMedium, greAnalyticalHigh}},
+      .stepWeights = greWeights,
       .mathLayout = false,
       .readingGroups = fourGroups,
       .groupHeading = GroupHeading::AboveWithBlankLine,
@@ -297,15 +288,7 @@ const std::array<KindRow, 5> rows = {{
       .groupBreakdown = false,
       .gridShift = 1,
       .questionType = greAnalyticalType},
-     greWeights},
 }};
-
-const std::array<KindProfile, 5> profiles = [] {
-    std::array<KindProfile, 5> p{};
-    for (std::size_t k = 0; k < rows.size(); ++k)
-        p[k] = rows[k].profile;
-    return p;
-}();
 
 int rowOf(int testkind)
 {
@@ -335,10 +318,7 @@ void writeKind(SharedRecord& m, const KindParams& k, SkillLevel level)
 
 const PassageGroup* KindProfile::groupAt(int position) const
 {
-    for (const PassageGroup& g : readingGroups)
-        if (position >= g.first && position <= g.last)
-            return &g;
-    return nullptr;
+    return groupOf(readingGroups, position);
 }
 
 const KindProfile& profileOf(int testkind)
@@ -380,7 +360,7 @@ QString timeAllowanceName(int timepercent)
 
 void fillStepWeights(SharedRecord& m)
 {
-    writeRuns(m, rows[rowOf(m.testkind)].weights);
+    writeRuns(m, profileOf(m.testkind).stepWeights);
     // The free first test's weights, over the table, wherever the record says it is that test.
     if (m.showbuy == 1)
         writeRuns(m, freeTestWeights);

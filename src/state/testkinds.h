@@ -32,6 +32,12 @@ struct KindParams {
     std::span<const int> schedule[3];    // entries 0..qcount, by SkillLevel
 };
 
+// Step weights as runs of positions: {first, last, weight}.
+struct StepRun {
+    int first, last;
+    double weight;
+};
+
 // A reading group: a passage and the positions that ask about it.
 struct PassageGroup {
     int first, last;
@@ -69,6 +75,7 @@ struct KindProfile {
     const char* titleHead;     // the introduction's title: head, the test number with its blank, tail
     const char* titleTail;
     KindParams params;         // questions, length, section names, pace schedules
+    std::span<const StepRun> stepWeights;  // how far ability moves at each position of its tests
     bool mathLayout;           // figures at positions 2 and 9; else the reading layout
     std::span<const PassageGroup> readingGroups;
     GroupHeading groupHeading;

@@ -7,7 +7,9 @@
 #include <QFontMetricsF>
 #include <QRawFont>
 #include <QRectF>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 // Whether the font itself has the character: QFontMetrics alone may answer for a fallback font
 // the screen would substitute, so the face's own character map (QRawFont) must agree.
@@ -30,4 +32,24 @@ inline bool fits(const QString& text, int fontPixels, double widthTwips, double 
     const QRectF room(0, 0, widthTwips / twipsPerPixel - boxMargin, 1e6);
     const QRectF used = QFontMetricsF(font).boundingRect(room, Qt::TextWordWrap, text);
     return used.width() <= room.width() && used.height() <= heightTwips / twipsPerPixel - boxMargin;
+}
+
+// Every character of `texts` (each with its `where` and `text`) that `font` cannot draw, once a
+// text, said with where it stands.
+template <typename Texts>
+QStringList missingGlyphs(const QFont& font, const Texts& texts)
+{
+    QStringList missing;
+    for (const auto& t : texts) {
+        QSet<char32_t> reported;
+        for (const char32_t c : t.text.toUcs4())
+            if (c != U'\n' && !reported.contains(c) && !drawable(font, c)) {
+                reported.insert(c);
+                missing << QStringLiteral("%1: U+%2 %3")
+                               .arg(t.where)
+                               .arg(uint(c), 4, 16, QLatin1Char('0'))
+                               .arg(QString::fromUcs4(&c, 1));
+            }
+    }
+    return missing;
 }

@@ -7,6 +7,9 @@
 #include "state/sharedrecord.h"
 #include "state/testkinds.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <cmath>
 #include <map>
 #include <set>
@@ -33,4 +36,25 @@ inline std::map<int, std::set<int>> reachableTiers(int testkind)
         states = std::move(next);
     }
     return tiers;
+}
+
+// What a bank fills where no student can reach, or leaves empty where one can: `filled` holds its
+// indices, `tiers` what reachableTiers gives, `tierCount` tiers of `tierSize` positions.
+inline QStringList fillProblems(const std::map<int, std::set<int>>& tiers, const std::set<int>& filled, int tierSize,
+                                int tierCount)
+{
+    QStringList v;
+    for (int tier = 0; tier < tierCount; ++tier)
+        for (int p = 1; p <= tierSize; ++p) {
+            const int index = tier * tierSize + p;
+            const bool reachable = tiers.at(p).count(tier) > 0;
+            if (reachable && !filled.count(index))
+                v << QStringLiteral("index %1 (tier %2, position %3) can be reached but is empty").arg(index).arg(tier).arg(p);
+            if (!reachable && filled.count(index))
+                v << QStringLiteral("index %1 (tier %2, position %3) can never be reached but is filled").arg(index).arg(tier).arg(p);
+        }
+    for (int index : filled)
+        if (index < 1 || index > tierCount * tierSize)
+            v << QStringLiteral("index %1 is outside the %2 tiers").arg(index).arg(tierCount);
+    return v;
 }

@@ -517,19 +517,7 @@ private Q_SLOTS:
         std::set<int> filled;
         for (const QJsonValue& v : analyticalbank::entries(test))
             filled.insert(v.toObject().value(QLatin1String("index")).toInt());
-        QStringList v;
-        for (int tier = 0; tier < 3; ++tier)
-            for (int p = 1; p <= analyticalbank::tierSize; ++p) {
-                const int index = tier * analyticalbank::tierSize + p;
-                const bool reachable = tiers.at(p).count(tier) > 0;
-                if (reachable && !filled.count(index))
-                    v << QStringLiteral("index %1 (tier %2, position %3) can be reached but is empty").arg(index).arg(tier).arg(p);
-                if (!reachable && filled.count(index))
-                    v << QStringLiteral("index %1 (tier %2, position %3) can never be reached but is filled").arg(index).arg(tier).arg(p);
-            }
-        for (int index : filled)
-            if (index < 1 || index > 3 * analyticalbank::tierSize)
-                v << QStringLiteral("index %1 is outside the three tiers").arg(index);
+        const QStringList v = fillProblems(tiers, filled, analyticalbank::tierSize, 3);
         QVERIFY2(v.isEmpty(), qPrintable(QLatin1Char('\n') + v.join(QLatin1Char('\n'))));
     }
 

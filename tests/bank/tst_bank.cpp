@@ -1,3 +1,4 @@
+#include "bank/keyrank.h"
 #include "bank/bank.h"
 #include "bank/figure.h"
 #include "state/sharedrecord.h"
@@ -101,15 +102,6 @@ QList<int> numeralsOf(const QString& choice)
 }
 
 // P(X <= k) for X ~ Binomial(n, p).
-double binomialCdf(int n, int k, double p)
-{
-    double sum = 0;
-    for (int i = 0; i <= k; ++i)
-        sum += std::exp(std::lgamma(n + 1.0) - std::lgamma(i + 1.0) - std::lgamma(n - i + 1.0)) * std::pow(p, i) *
-               std::pow(1 - p, n - i);
-    return sum;
-}
-
 // Fails with every violation listed: QTest cuts a long failure message short, so each one is also
 // printed on a line of its own.
 #define VERIFY_NONE(violations)                                                                   \
@@ -504,16 +496,7 @@ private Q_SLOTS:
             ++n;
         }
         QVERIFY(n >= 10);
-        static const char* const rankName[] = {"the longest", "second-longest", "third-longest", "fourth-longest",
-                                               "the shortest"};
-        QStringList v;
-        for (int r = 0; r < 5; ++r) {
-            const double below = binomialCdf(n, atRank[r], 0.2);
-            const double above = 1 - (atRank[r] > 0 ? binomialCdf(n, atRank[r] - 1, 0.2) : 0);
-            if (below < 0.025 || above < 0.025)
-                v << QStringLiteral("the key is %1 in %2 of %3 entries (chance: %4)")
-                         .arg(QLatin1String(rankName[r])).arg(atRank[r]).arg(n).arg(n / 5.0, 0, 'f', 1);
-        }
+        const QStringList v = keyRankProblems(atRank, n);
         VERIFY_NONE(v);
     }
 

@@ -10,6 +10,7 @@
 //
 // "check" of a data sufficiency entry: see sufficiency.h.
 
+#include "bank/reachable.h"
 #include "bank/solvecheck.h"
 #include "bank/bank.h"
 #include "exactmath.h"
@@ -292,20 +293,10 @@ private Q_SLOTS:
         QCOMPARE(tiers.at(7), (std::set<int>{0, 1, 2, 3}));
         QCOMPARE(tiers.at(37), (std::set<int>{0, 1, 2, 3}));
 
-        const auto filled = byIndex();
-        QStringList v;
-        for (int tier = 0; tier < gmatquantbank::tiers; ++tier)
-            for (int p = 1; p <= gmatquantbank::tierSize; ++p) {
-                const int index = tier * gmatquantbank::tierSize + p;
-                const bool reachable = tiers.at(p).count(tier) > 0;
-                if (reachable && !filled.count(index))
-                    v << QStringLiteral("index %1 (tier %2, position %3) can be reached but is empty").arg(index).arg(tier).arg(p);
-                if (!reachable && filled.count(index))
-                    v << QStringLiteral("index %1 (tier %2, position %3) can never be reached but is filled").arg(index).arg(tier).arg(p);
-            }
-        for (const auto& [index, e] : filled)
-            if (index < 1 || index > gmatquantbank::tiers * gmatquantbank::tierSize)
-                v << QStringLiteral("index %1 is outside the four tiers").arg(index);
+        std::set<int> filled;
+        for (const auto& [index, e] : byIndex())
+            filled.insert(index);
+        const QStringList v = fillProblems(tiers, filled, gmatquantbank::tierSize, gmatquantbank::tiers);
         QVERIFY2(v.isEmpty(), qPrintable(QLatin1Char('\n') + v.join(QLatin1Char('\n'))));
     }
 

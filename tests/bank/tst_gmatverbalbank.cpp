@@ -1,6 +1,7 @@
 // The GMAT Verbal bank: its layout by question type, the positions the adaptive advance can reach,
 // the form of every sentence correction, and the patterns a test-wise reader could exploit.
 
+#include "bank/keyrank.h"
 #include "bank/reachable.h"
 #include "bank/bank.h"
 #include "gmatverbalbankfile.h"
@@ -94,15 +95,6 @@ int longestSharedRun(const QStringList& part, const QStringList& whole)
 bool isRoman(const QJsonObject& e) { return e.value(QLatin1String("stem")).toString().contains(QLatin1String("\nI. ")); }
 
 // P(X <= k) for X ~ Binomial(n, p).
-double binomialCdf(int n, int k, double p)
-{
-    double sum = 0;
-    for (int i = 0; i <= k; ++i)
-        sum += std::exp(std::lgamma(n + 1.0) - std::lgamma(i + 1.0) - std::lgamma(n - i + 1.0)) * std::pow(p, i) *
-               std::pow(1 - p, n - i);
-    return sum;
-}
-
 QJsonObject sampleCorrection()
 {
     return QJsonDocument::fromJson(R"({"index": 8, "stem": "The list <are long> today.",
@@ -143,19 +135,7 @@ private Q_SLOTS:
         std::set<int> filled;
         for (const QJsonValue& v : gmatverbalbank::entries())
             filled.insert(v.toObject().value(QLatin1String("index")).toInt());
-        QStringList v;
-        for (int tier = 0; tier < 3; ++tier)
-            for (int p = 1; p <= gmatverbalbank::tierSize; ++p) {
-                const int index = tier * gmatverbalbank::tierSize + p;
-                const bool reachable = tiers.at(p).count(tier) > 0;
-                if (reachable && !filled.count(index))
-                    v << QStringLiteral("index %1 (tier %2, position %3) can be reached but is empty").arg(index).arg(tier).arg(p);
-                if (!reachable && filled.count(index))
-                    v << QStringLiteral("index %1 (tier %2, position %3) can never be reached but is filled").arg(index).arg(tier).arg(p);
-            }
-        for (int index : filled)
-            if (index < 1 || index > 3 * gmatverbalbank::tierSize)
-                v << QStringLiteral("index %1 is outside the three tiers").arg(index);
+        const QStringList v = fillProblems(tiers, filled, gmatverbalbank::tierSize, 3);
         QVERIFY2(v.isEmpty(), qPrintable(QLatin1Char('\n') + v.join(QLatin1Char('\n'))));
     }
 
@@ -335,16 +315,7 @@ private Q_SLOTS:
             ++n;
         }
         QVERIFY(n >= 10);
-        static const char* const rankName[] = {"the longest", "second-longest", "third-longest", "fourth-longest",
-                                               "the shortest"};
-        QStringList v;
-        for (int r = 0; r < 5; ++r) {
-            const double below = binomialCdf(n, atRank[r], 0.2);
-            const double above = 1 - (atRank[r] > 0 ? binomialCdf(n, atRank[r] - 1, 0.2) : 0);
-            if (below < 0.025 || above < 0.025)
-                v << QStringLiteral("the key is %1 in %2 of %3 entries (chance: %4)")
-                         .arg(QLatin1String(rankName[r])).arg(atRank[r]).arg(n).arg(n / 5.0, 0, 'f', 1);
-        }
+        const QStringList v = keyRankProblems(atRank, n);
         QVERIFY2(v.isEmpty(), qPrintable(v.join(QLatin1Char('\n'))));
     }
 

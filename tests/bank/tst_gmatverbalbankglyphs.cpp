@@ -29,15 +29,7 @@ private Q_SLOTS:
                  "Liberation Sans is not installed (Debian package fonts-liberation)");
         const auto texts = gmatverbalbank::texts();
         QVERIFY2(!texts.empty(), qPrintable(gmatverbalbank::bankPath() + QStringLiteral(" was not read")));
-        QStringList missing;
-        for (const gmatverbalbank::Text& t : texts) {
-            QSet<char32_t> reported;
-            for (const char32_t c : t.text.toUcs4())
-                if (c != U'\n' && !reported.contains(c) && !drawable(font, c)) {
-                    reported.insert(c);
-                    missing << QStringLiteral("%1: U+%2").arg(t.where).arg(uint(c), 4, 16, QLatin1Char('0'));
-                }
-        }
+        const QStringList missing = missingGlyphs(font, texts);
         QVERIFY2(missing.isEmpty(), qPrintable(QLatin1Char('\n') + missing.join(QLatin1Char('\n'))));
     }
 

@@ -75,18 +75,7 @@ private Q_SLOTS:
                 texts.push_back({QStringLiteral("figure of question 9"), label});
         QVERIFY2(!mathbank::entries(test).isEmpty(), qPrintable(mathbank::bankPath(test) + QStringLiteral(" was not read")));
 
-        QStringList missing;
-        for (const mathbank::Text& t : texts) {
-            QSet<char32_t> reported;
-            for (const char32_t c : t.text.toUcs4())
-                if (c != U'\n' && !reported.contains(c) && !drawable(font, c)) {
-                    reported.insert(c);
-                    missing << QStringLiteral("%1: U+%2 %3")
-                                   .arg(t.where)
-                                   .arg(uint(c), 4, 16, QLatin1Char('0'))
-                                   .arg(QString::fromUcs4(&c, 1));
-                }
-        }
+        const QStringList missing = missingGlyphs(font, texts);
         QVERIFY2(missing.isEmpty(), qPrintable(QLatin1Char('\n') + missing.join(QLatin1Char('\n'))));
     }
 

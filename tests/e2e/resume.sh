@@ -42,6 +42,17 @@ if [ "${1:-}" = --inside-bus ]; then
         offered=$((BASH_REMATCH[1] * 60 + BASH_REMATCH[2]))
         e2e_note "read: \"$text\""
     }
+    # A new section on an empty history, from a new start.
+    fresh_section()
+    {
+        rm -f "$history" "$history"-*
+        start
+        e2e_wait_window "$INTRO_TITLE" 20
+        intro_win=$E2E_WIN
+        e2e_use_screen "$intro_win" $INTRO_DESIGN
+        e2e_poll 10 painted_intro || e2e_fail "the introduction was not drawn"
+        press_start
+    }
     # Resumed: the Pause box over the test screen, closed with Enter.
     resume_paused()
     {
@@ -138,13 +149,7 @@ if [ "${1:-}" = --inside-bus ]; then
     wait "$E2E_PROGRAM_PID" 2>/dev/null
 
     # 2. Six right answers, a kill, and No: scored against the bank.
-    rm -f "$history" "$history"-*
-    start
-    e2e_wait_window "$INTRO_TITLE" 20
-    intro_win=$E2E_WIN
-    e2e_use_screen "$intro_win" $INTRO_DESIGN
-    e2e_poll 10 painted_intro || e2e_fail "the introduction was not drawn"
-    press_start
+    fresh_section
     for pos in 1 2 3 4 5 6; do
         read -r index right < <("$E2E_PYTHON" "$here/atspi_check.py" right-answer "$E2E_PROGRAM_PID" "$TEST_TITLE" "$E2E_BANK") ||
             e2e_fail "question $pos could not be read"
@@ -169,13 +174,7 @@ if [ "${1:-}" = --inside-bus ]; then
     wait "$E2E_PROGRAM_PID" 2>/dev/null
 
     # 3. Killed while the last box is open: all 30 answers are kept.
-    rm -f "$history" "$history"-*
-    start
-    e2e_wait_window "$INTRO_TITLE" 20
-    intro_win=$E2E_WIN
-    e2e_use_screen "$intro_win" $INTRO_DESIGN
-    e2e_poll 10 painted_intro || e2e_fail "the introduction was not drawn"
-    press_start
+    fresh_section
     e2e_poll 10 journal_at 1 || e2e_fail "the section's journal is not at question 1: $(journal_qnum)"
     for pos in $(seq 1 30); do
         e2e_key "$test_win" $((pos % 5 + 1)) Return Return
