@@ -18,6 +18,7 @@ packages=(
   clang libclang-rt-14-dev                    # libFuzzer and the sanitizer runtimes
   desktop-file-utils appstream dpkg-dev file  # checking the desktop entry, metainfo and the .deb
   wordnet wordnet-base                        # the lexical database the antonym check of the banks reads
+  hunspell hunspell-en-us                     # the banks' spelling check, American English
 )
 
 SUDO=""

@@ -76,6 +76,12 @@ BankContent parseBank(const QByteArray& json)
                 return fail(where + QStringLiteral("stem2 is not text"));
             e.stem2 = withCrLf(stem2.toString());
         }
+        if (const QJsonValue rated = o.value(QLatin1String("difficulty")); !rated.isUndefined()) {
+            const int d = rated.toInt(0);
+            if (!rated.isDouble() || d < 1 || d > 5 || d != rated.toDouble())
+                return fail(where + QStringLiteral("the difficulty must be a whole number 1 to 5"));
+            e.difficulty = d;
+        }
         content.entries.push_back(std::move(e));
     }
 
@@ -192,6 +198,7 @@ void loadbank(SharedRecord& m, const BankContent& content)
         assign(m.choicee[e.index], e.choices[4]);
         m.rightans[e.index] = e.answer;
         assign(m.explain[e.index], e.explanation);
+        m.difficulty[e.index] = e.difficulty;
     }
     for (const BankPassage& p : content.passages)
         assign(m.passage[p.number], p.text);

@@ -21,6 +21,7 @@ struct BankEntry {
     std::array<QString, 5> choices;
     int answer = 0;                // 1..5 for A..E
     QString explanation;
+    int difficulty = 0;            // rated 1 (easiest) to 5 (hardest); 0 when the bank gives none
 };
 
 struct BankPassage {
@@ -35,7 +36,7 @@ struct BankContent {
 };
 
 // Reads content of the shape {"entries": [{index, stem, [stem2,] choices[5], answer "A".."E",
-// explanation}], "passages": {"8": [paragraph, ...]}}. Texts use \n for line breaks; "stem2"
+// explanation, [difficulty 1..5]}], "passages": {"8": [paragraph, ...]}}. Texts use \n for line breaks; "stem2"
 // holds a quantitative comparison's two quantities, "Column A: ..." and "Column B: ..." on lines
 // of their own.
 BankContent parseBank(const QByteArray& json);

@@ -17,13 +17,25 @@ std::vector<PracticeItem> bankItems(const SharedRecord& m)
         if (m.qtext[index].isEmpty() || m.rightans[index] < 1 || m.rightans[index] > 5)
             continue;
         const int position = positionOf(index, m.qcount), tier = tierOf(index, m.qcount);
-        items.push_back({index, position, tier, questionType(m.testkind, position, tier)});
+        items.push_back({index, position, tier, questionType(m.testkind, position, tier),
+                         difficultyLevel(m.difficulty[index], tier)});
     }
     return items;
 }
 
+QStringList difficultyLevels()
+{
+    return {QStringLiteral("Easy"), QStringLiteral("Medium"), QStringLiteral("Hard")};
+}
+
+QString difficultyLevel(int rating, int tier)
+{
+    const int level = rating >= 1 && rating <= 5 ? (rating <= 2 ? 0 : rating == 3 ? 1 : 2) : std::clamp(tier, 0, 2);
+    return difficultyLevels().at(level);
+}
+
 std::vector<PracticeItem> practiceItems(const std::vector<PracticeItem>& bank, const QStringList& types,
-                                        PracticeScope scope, const std::vector<ItemMark>& marks, int count)
+                                        const QStringList& levels, PracticeScope scope, const std::vector<ItemMark>& marks, int count)
 {
     std::map<int, const ItemMark*> latest;
     for (const ItemMark& m : marks)
@@ -37,7 +49,7 @@ std::vector<PracticeItem> practiceItems(const std::vector<PracticeItem>& bank, c
         const ItemMark* mark = markOf(i);
         const bool inScope = scope == PracticeScope::All || (scope == PracticeScope::Missed && mark && !mark->right) ||
                              (scope == PracticeScope::NeverAsked && !mark);
-        if (inScope && types.contains(i.type))
+        if (inScope && types.contains(i.type) && levels.contains(i.level))
             chosen.push_back(i);
     }
     // Bank order among equals: the sort is stable.

@@ -30,16 +30,23 @@ struct PracticeItem {
     int position = 0;  // positionOf(index, qcount)
     int tier = 0;      // tierOf(index, qcount)
     QString type;      // questionType(testkind, position, tier)
+    QString level;     // difficultyLevel(rated difficulty, tier)
 };
+
+// The levels Practice offers, easiest first: "Easy", "Medium", "Hard".
+QStringList difficultyLevels();
+// The level of an item by its rated difficulty: Easy 1 and 2, Medium 3, Hard 4 and 5. An item
+// without a rating (0) takes its tier's: the lowest Easy, the next Medium, any higher Hard.
+QString difficultyLevel(int rating, int tier);
 
 // Every item of the record's test (its bank loaded by loadbank), in bank order.
 std::vector<PracticeItem> bankItems(const SharedRecord& m);
 
-// The items of `bank` of the chosen types in `scope` by the history's `marks`, those not
-// answered for the longest time first (the never answered first, in bank order), `count` at most
-// (0: every one).
+// The items of `bank` of the chosen types and levels in `scope` by the history's `marks`, those
+// not answered for the longest time first (the never answered first, in bank order), `count` at
+// most (0: every one).
 std::vector<PracticeItem> practiceItems(const std::vector<PracticeItem>& bank, const QStringList& types,
-                                        PracticeScope scope, const std::vector<ItemMark>& marks, int count);
+                                        const QStringList& levels, PracticeScope scope, const std::vector<ItemMark>& marks, int count);
 
 struct PracticeResult {
     PracticeItem item;

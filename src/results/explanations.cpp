@@ -1,6 +1,7 @@
 #include "explanations.h"
 
 #include "results/answerpage.h"
+#include "results/texthtml.h"
 #include "runner/layout.h"
 #include "state/sharedrecord.h"
 #include "state/testkinds.h"
@@ -288,18 +289,6 @@ QString answerLine(const ReviewEntry& e)
              e.wrong ? QStringLiteral(", wrong") : QStringLiteral(", right"), e.right, e.time);
 }
 
-// A composed text as HTML: escaped, its CR LF breaks as line breaks.
-QString html(const QString& text)
-{
-    QString h = text.toHtmlEscaped();
-    h.replace(crlf, QStringLiteral("<br>"));
-    h.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    h.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
-    // Blanks that part its pieces ("B, right   Right answer: B") stay as wide as in the text.
-    h.replace(QStringLiteral("  "), QStringLiteral(" &nbsp;"));
-    return h;
-}
-
 }  // namespace
 
 QString reviewSheet(const SharedRecord& m)
@@ -328,7 +317,7 @@ QString reviewSheetHtml(const SharedRecord& m, const QString& date, std::vector<
     // The mark of a wrong answer: a word as well as a colour, so that it shows in black and white.
     const QString mark = QStringLiteral("<span style='color:#c00000; font-weight:bold'>&#215; Wrong</span>");
     QString h = QStringLiteral("<html><body>");
-    h += QStringLiteral("<h2>%1</h2>").arg(html(sheetTitle(m)));
+    h += QStringLiteral("<h2>%1</h2>").arg(textAsHtml(sheetTitle(m)));
     const auto cell = [](const QString& text, bool heading) {
         return QStringLiteral("<%1 align='left'>%2</%1>").arg(heading ? QStringLiteral("th") : QStringLiteral("td"),
                                                               text.toHtmlEscaped());
@@ -346,7 +335,7 @@ QString reviewSheetHtml(const SharedRecord& m, const QString& date, std::vector<
         h += QStringLiteral("<p>The questions you answered wrongly are marked %1.</p>").arg(mark);
     for (const ReviewEntry& e : entries) {
         if (!e.passage.isEmpty())
-            h += QStringLiteral("<h3>Passage</h3><p>%1</p>").arg(html(e.passage));
+            h += QStringLiteral("<h3>Passage</h3><p>%1</p>").arg(textAsHtml(e.passage));
         h += QStringLiteral("<h3>Question %1%2</h3>")
                  .arg(e.position)
                  .arg(e.wrong ? QStringLiteral(" &nbsp; ") + mark : QString());
@@ -369,17 +358,17 @@ QString reviewSheetHtml(const SharedRecord& m, const QString& date, std::vector<
                      .arg(figure.size.height());
             figures->push_back(figure);
         }
-        h += QStringLiteral("<p>%1</p>").arg(html(*e.stem));
+        h += QStringLiteral("<p>%1</p>").arg(textAsHtml(*e.stem));
         if (!e.stem2->isEmpty())
-            h += QStringLiteral("<p>%1</p>").arg(html(*e.stem2));
+            h += QStringLiteral("<p>%1</p>").arg(textAsHtml(*e.stem2));
         QStringList choices;
         for (const QString& choice : e.choices)
-            choices << html(choice);
+            choices << textAsHtml(choice);
         h += QStringLiteral("<p>%1</p>").arg(choices.join(QStringLiteral("<br>")));
         h += QStringLiteral("<p>%1%2%3</p>")
-                 .arg(e.wrong ? QStringLiteral("<b>") : QString(), html(answerLine(e)),
+                 .arg(e.wrong ? QStringLiteral("<b>") : QString(), textAsHtml(answerLine(e)),
                       e.wrong ? QStringLiteral("</b>") : QString());
-        h += QStringLiteral("<p>Explanation: %1</p>").arg(html(*e.explanation));
+        h += QStringLiteral("<p>Explanation: %1</p>").arg(textAsHtml(*e.explanation));
     }
     h += QStringLiteral("</body></html>");
     return h;

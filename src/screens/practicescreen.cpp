@@ -91,6 +91,15 @@ PracticeScreen::PracticeScreen(ScreenSet& screens) : ScaledScreen(designedWidth,
     widgets::fitText(titleLabel);
     noteLabel = label(canvas(), "noteLabel", QString(), 120, 420, 9240, 1020);
     typesLabel = label(canvas(), "typesLabel", QStringLiteral("Question types"), 240, 1500, 4000, 255, true);
+    levelsLabel = label(canvas(), "levelsLabel", QStringLiteral("Difficulty"), 4800, 1500, 4000, 255, true);
+    for (const QString& level : difficultyLevels()) {
+        auto* box = choice<QCheckBox>(canvas(), "levelBox", level, 4920, 1800 + 330 * int(levelBoxes.size()), 3000,
+                                      levelsLabel->text());
+        box->setObjectName(QStringLiteral("levelBox") + level);
+        box->setChecked(true);
+        connect(box, &QCheckBox::toggled, this, &PracticeScreen::updateMatch);
+        levelBoxes.push_back(box);
+    }
     scopeLabel = label(canvas(), "scopeLabel", QStringLiteral("Which questions"), 240, 3240, 4000, 255, true);
     const QString which = scopeLabel->text();
     allOption = choice<QRadioButton>(canvas(), "allOption", QStringLiteral("All of the test's questions"), 360, 3540,
@@ -124,7 +133,8 @@ PracticeScreen::PracticeScreen(ScreenSet& screens) : ScaledScreen(designedWidth,
                         QStringLiteral("Back to the introduction (Esc)"));
     choosePage_ = {titleLabel,   noteLabel,         typesLabel, scopeLabel,  allOption,
                    missedOption, neverAskedOption,  countLabel, fiveOption,  tenOption,
-                   twentyOption, allMatchingOption, matchLabel, startButton, backButton};
+                   twentyOption, allMatchingOption, matchLabel, startButton, backButton, levelsLabel};
+    choosePage_.insert(choosePage_.end(), levelBoxes.begin(), levelBoxes.end());
 
     // The question, where the test screen has it; the result below the buttons.
     progressLabel = label(canvas(), "progressLabel", QString(), 1800, 120, 6420, 255);
@@ -187,6 +197,7 @@ void PracticeScreen::load()
     // The designed tab order: the choice from the top, then its buttons; the question's circles,
     // Check, Next and Quit, then its texts; the summary's table, its chart and its buttons.
     std::vector<QWidget*> order(typeBoxes.begin(), typeBoxes.end());
+    order.insert(order.end(), levelBoxes.begin(), levelBoxes.end());
     order.insert(order.end(), {allOption, missedOption, neverAskedOption, fiveOption, tenOption, twentyOption,
                                allMatchingOption, startButton, backButton});
     order.insert(order.end(), question->answerCircles.begin(), question->answerCircles.end());
@@ -239,7 +250,11 @@ std::vector<PracticeItem> PracticeScreen::matching(int count) const
     for (const QCheckBox* box : typeBoxes)
         if (box->isChecked())
             types << box->text();
-    return practiceItems(bank_, types, static_cast<PracticeScope>(scopeGroup->checkedId()), marks_, count);
+    QStringList levels;
+    for (const QCheckBox* box : levelBoxes)
+        if (box->isChecked())
+            levels << box->text();
+    return practiceItems(bank_, types, levels, static_cast<PracticeScope>(scopeGroup->checkedId()), marks_, count);
 }
 
 std::vector<PracticeItem> PracticeScreen::offered() const

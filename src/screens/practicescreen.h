@@ -44,6 +44,8 @@ public:
     QLabel* noteLabel;  // what practice is; a history that is empty or cannot be read
     QLabel* typesLabel;
     std::vector<QCheckBox*> typeBoxes;  // one per question type, in the order of typesOf
+    QLabel* levelsLabel;
+    std::vector<QCheckBox*> levelBoxes;  // Easy, Medium, Hard: the items' rated difficulty
     QLabel* scopeLabel;
     QButtonGroup* scopeGroup;  // ids: PracticeScope
     QRadioButton* allOption;

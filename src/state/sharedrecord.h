@@ -107,6 +107,7 @@ struct SharedRecord {
     Table<QString, bounds::bank> choicee{};
     Table<int, bounds::bank> rightans{};         // the right answer, 1..5 for A..E
     Table<QString, bounds::bank> explain{};      // explanations
+    Table<int, bounds::bank> difficulty{};       // each item's rated difficulty, 1..5; 0 unrated
     Table<QString, bounds::passages> passage{};  // reading passages, by the first position of their group
 };
 

@@ -3,6 +3,7 @@
 
 #include "widgets.h"
 
+#include "results/texthtml.h"
 #include "state/files.h"
 #include "state/uniquefile.h"
 
@@ -55,8 +56,11 @@ bool paint(QPagedPaintDevice& device, const PrintJob& job)
     if (!job.widget) {
         QTextDocument document;
         document.setDefaultFont(job.font);
-        if (job.html.isEmpty()) {
+        if (job.html.isEmpty() && !job.text.contains(QLatin1Char('\t'))) {
             document.setPlainText(widgets::displayText(job.text));
+        } else if (job.html.isEmpty()) {
+            // A table's columns: tab stops measured on the screen would not hold on the device.
+            document.setHtml(textAsHtml(job.text));
         } else {
             // The document's pixels are 96 to the inch; the device's are finer.
             const double toDevice = device.logicalDpiX() / 96.0;

@@ -12,14 +12,36 @@
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
 
 namespace widgets {
 
+void alignTableColumns(QTextDocument* document, const QFont& font);
+
 namespace {
 const char composedProperty[] = "composedText";
+const char tableColumnsProperty[] = "tableColumnsKept";
+
+// Measures a box's table again when its font changes. The box's own font is already the new one
+// when the event reaches a filter (its document's takes it later, in the box's handler).
+class TableColumnsKeeper : public QObject {
+public:
+    explicit TableColumnsKeeper(QPlainTextEdit* box) : QObject(box), box_(box) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box_ && event->type() == QEvent::FontChange)
+            alignTableColumns(box_->document(), box_->font());
+        return false;
+    }
+
+private:
+    QPlainTextEdit* box_;
+};
 }
 
 QColor color(quint32 value)
@@ -215,6 +237,65 @@ void setText(QPlainTextEdit* box, const QString& composed)
         return;
     box->setProperty(composedProperty, composed);
     box->setPlainText(displayText(composed));
+    const bool table = composed.contains(QLatin1Char('\t'));
+    if (table || !box->document()->defaultTextOption().tabs().isEmpty())
+        alignTableColumns(box->document(), box->font());
+    // The tab stops are measured in pixels of the font: a new size (a zoom) measures them again.
+    if (table && !box->property(tableColumnsProperty).toBool()) {
+        box->setProperty(tableColumnsProperty, true);
+        box->installEventFilter(new TableColumnsKeeper(box));
+    }
+}
+
+QList<QTextOption::Tab> tableTabs(const QString& text, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    std::vector<qreal> widths;
+    for (const QString& line : displayText(text).split(QLatin1Char('\n'))) {
+        if (!line.contains(QLatin1Char('\t')))
+            continue;
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        widths.resize(std::max(widths.size(), size_t(cells.size())));
+        for (int c = 0; c < cells.size(); ++c)
+            widths[c] = std::max(widths[c], metrics.horizontalAdvance(cells[c]));
+    }
+    QList<QTextOption::Tab> tabs;
+    const qreal gap = 2 * metrics.horizontalAdvance(QLatin1Char('M'));
+    qreal right = widths.empty() ? 0 : widths[0];
+    for (size_t c = 1; c < widths.size(); ++c) {
+        right += gap + widths[c];
+        tabs.append(QTextOption::Tab(right, QTextOption::RightTab));
+    }
+    return tabs;
+}
+
+void alignTableColumns(QTextDocument* document, const QFont& font)
+{
+    const QString text = document->toPlainText();
+    QTextOption option = document->defaultTextOption();
+    const QList<QTextOption::Tab> tabs = tableTabs(text, font);
+    if (option.tabs() != tabs) {
+        option.setTabs(tabs);
+        document->setDefaultTextOption(option);
+    }
+    QTextCharFormat heading;
+    heading.setFontUnderline(true);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QString line = block.text();
+        if (!line.contains(QLatin1Char('\t')) || block.previous().text().contains(QLatin1Char('\t')))
+            continue;
+        int at = block.position();
+        for (const QString& cell : line.split(QLatin1Char('\t'))) {
+            if (!cell.isEmpty()) {
+                QTextCursor c(document);
+                c.setPosition(at);
+                c.setPosition(at + int(cell.size()), QTextCursor::KeepAnchor);
+                if (!c.charFormat().fontUnderline())
+                    c.mergeCharFormat(heading);
+            }
+            at += int(cell.size()) + 1;
+        }
+    }
 }
 
 QString text(const QPlainTextEdit* box) { return box->property(composedProperty).toString(); }

@@ -8,10 +8,12 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QString>
+#include <QTextOption>
 
 class QAbstractButton;
 class QLabel;
 class QPlainTextEdit;
+class QTextDocument;
 class QWidget;
 
 namespace widgets {
@@ -55,8 +57,18 @@ void setFore(QWidget* w, quint32 value);
 QColor fore(const QWidget* w);
 
 // Sets a box's text from a composed text (CR LF line breaks). A text equal to the one shown
-// leaves the box alone: no relayout and no lost scroll position.
+// leaves the box alone: no relayout and no lost scroll position. A table in the text is shown in
+// columns (alignTableColumns), and stays so at every font size the box is given.
 void setText(QPlainTextEdit* box, const QString& composed);
+
+// A table in a text is a run of lines whose cells are parted by tabs, its first line the heading
+// row. The tab stops that line its columns up in `font`: the first column flush left, each other
+// flush right at the end of its widest cell (numbers line up by their last digit), two em apart.
+// Empty when the text holds no table.
+QList<QTextOption::Tab> tableTabs(const QString& text, const QFont& font);
+// Lines up the tables of a document's plain text in its default font, and underlines the cells
+// of each heading row, as a printed table rules off its heading.
+void alignTableColumns(QTextDocument* document, const QFont& font);
 // The composed text last given to setText.
 QString text(const QPlainTextEdit* box);
 // The same text as the widgets show it: every CR LF, LF CR or lone CR a single line break.

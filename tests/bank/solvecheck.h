@@ -10,7 +10,9 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <vector>
 
 namespace solvecheck {
@@ -26,6 +28,55 @@ inline constexpr int shapeHeight = 495;
 // The picture box of question 9, in twips.
 inline constexpr int pictureWidth = 2295;
 inline constexpr int pictureHeight = 1215;
+// Where the picture box stands, and the top of the question box beneath it, in twips.
+inline constexpr int pictureTop = 360;
+inline constexpr int questionTopUnderPicture = 1400;
+
+// What keeps a picture from reading at 100 %: labels under 11 pixels high (the choices' 8.25
+// points) once the view box is fitted to the picture box, or anything drawn within 100 twips of the
+// question's first line (a label's baseline, a shape's lowest point).
+inline QStringList figureLayoutProblems(const QByteArray& svgText)
+{
+    QXmlStreamReader svg(svgText);
+    QStringList v;
+    double rootFont = 0, scale = 0, lowest = 0, boxWidth = 0, boxHeight = 0;
+    const auto number = [](const QXmlStreamAttributes& a, const char* name) {
+        return a.value(QLatin1String(name)).toDouble();
+    };
+    while (!svg.atEnd()) {
+        if (svg.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = svg.attributes();
+        const auto name = svg.name();
+        if (name == QLatin1String("svg")) {
+            const QStringList vb = a.value(QLatin1String("viewBox")).toString().split(QLatin1Char(' '));
+            boxWidth = vb.value(2).toDouble();
+            boxHeight = vb.value(3).toDouble();
+            scale = boxWidth > 0 ? pictureWidth / 15.0 / boxWidth : 0;
+            rootFont = number(a, "font-size");
+        } else if (name == QLatin1String("text")) {
+            const double size = a.hasAttribute(QLatin1String("font-size")) ? number(a, "font-size") : rootFont;
+            const QString text = svg.readElementText();
+            if (size * scale < 11)
+                v << QStringLiteral("label %1 is %2 pixels high at 100 %").arg(text).arg(size * scale);
+            lowest = std::max(lowest, number(a, "y"));
+        } else if (name == QLatin1String("rect")) {
+            if (!(number(a, "width") == boxWidth && number(a, "height") == boxHeight))  // the background
+                lowest = std::max(lowest, number(a, "y") + number(a, "height"));
+        } else if (name == QLatin1String("line")) {
+            lowest = std::max({lowest, number(a, "y1"), number(a, "y2")});
+        } else if (name == QLatin1String("polygon") || name == QLatin1String("polyline")) {
+            for (const QString& point : a.value(QLatin1String("points")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                lowest = std::max(lowest, point.section(QLatin1Char(','), 1, 1).toDouble());
+        }
+    }
+    if (svg.hasError())
+        v << svg.errorString();
+    const double limit = (questionTopUnderPicture - 100 - pictureTop) * boxHeight / pictureHeight;
+    if (lowest > limit)
+        v << QStringLiteral("drawn down to %1, within 100 twips of the question (%2)").arg(lowest).arg(limit);
+    return v;
+}
 
 inline Bindings bindingsOf(const QJsonObject& o)
 {

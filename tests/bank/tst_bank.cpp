@@ -25,13 +25,13 @@ const KeyTable test1Keys = {
     "---ACDBBABBCEAACAEADBBDCDBDEBD",  // hard, 61..90
 };
 const KeyTable test2Keys = {
-    "---CEADBECADBCAEBDEACBDAEBCDAE",
-    "DAEBCEACDBECADBAECDBEACDBEDACB",
+    "---CEADBECADBCAEBDEACBDAEBCDAC",
+    "DAEBCEAEDBECADBADCDBEACBBEDACC",
     "---BACEDCEBDCCEBDABECADBDCAEBA",
 };
 const KeyTable test3Keys = {
-    "---CEADBECADBAECBDEACBDEABCDBA",
-    "BDAECBADCEBADECABEDCABEDCAEBDC",
+    "---CEADBECADBAECEDEACBDEABCDBA",
+    "BDAECAADCEBADECABCDCBBEDCAEBDE",
     "---AEBCDAEBECABDCEABDCEBDACBDC",
 };
 const KeyTable& keysOf(int test) { return test == 1 ? test1Keys : test == 2 ? test2Keys : test3Keys; }
@@ -678,6 +678,11 @@ private Q_SLOTS:
         QTest::newRow("columns not text")
             << QByteArray(R"({"entries": [{"index": 8, "stem": "A", "stem2": ["x"], "choices": ["a","b","c","d",""], "answer": "B", "explanation": "x"}], "passages": {}})")
             << "entry 8: stem2 is not text";
+        for (const char* rated : {"0", "6", "2.5", "\"3\""})
+            QTest::addRow("difficulty %s", rated)
+                << QByteArray(R"({"entries": [{"index": 3, "stem": "A", "choices": ["a","b","c","d","e"], "answer": "B", "explanation": "x", "difficulty": )" +
+                              QByteArray(rated) + "}], \"passages\": {}}")
+                << "entry 3: the difficulty must be a whole number 1 to 5";
     }
     void malformedContentIsRefused()
     {

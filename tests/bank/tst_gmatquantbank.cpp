@@ -20,6 +20,7 @@
 #include "state/sharedrecord.h"
 #include "state/testkinds.h"
 #include "sufficiency.h"
+#include "tablecheck.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -283,6 +284,21 @@ private Q_SLOTS:
     // wrong ones the first at position 3, and six right ones the top tier at position 7, no
     // earlier. A position no student can reach in a tier stays empty there, every reachable one
     // is filled.
+    // Data tables are rows of cells, as in the GRE Math banks (tablecheck.h).
+    void tablesAreRowsOfCells()
+    {
+        QStringList v;
+        int tables = 0;
+        for (const auto& [index, e] : byIndex()) {
+            const QString stem = e.value(QLatin1String("stem")).toString();
+            tables += stem.contains(QLatin1Char('\t'));
+            for (const QString& p : tablecheck::problems(stem))
+                v << QStringLiteral("index %1: %2").arg(index).arg(p);
+        }
+        QVERIFY(tables > 0);
+        QVERIFY2(v.isEmpty(), qPrintable(QLatin1Char('\n') + v.join(QLatin1Char('\n'))));
+    }
+
     void emptyExactlyWhereUnreachable()
     {
         const auto tiers = reachableTiers();
@@ -609,6 +625,8 @@ private Q_SLOTS:
         QCOMPARE(vb.size(), 4);
         QCOMPARE(exact::evaluate(vb[2]) / exact::evaluate(vb[3]), box);
 
+        const QStringList layout = figureLayoutProblems(gmatquantbank::readFile(gmatquantbank::figurePath()));
+        QVERIFY2(layout.isEmpty(), qPrintable(layout.join(QStringLiteral("; "))));
         QVERIFY(shapes.count(QStringLiteral("PQR")) && shapes.count(QStringLiteral("PS")));
         std::vector<std::pair<Value, Value>> corners;  // P, Q, R
         for (const QString& point : shapes[QStringLiteral("PQR")].value(QLatin1String("points")).toString().split(u' ')) {

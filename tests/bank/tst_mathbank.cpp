@@ -17,6 +17,7 @@
 #include "bank/reachable.h"
 #include "bank/bank.h"
 #include "exactmath.h"
+#include "tablecheck.h"
 #include "mathbankfile.h"
 #include "runner/answering.h"
 #include "state/sharedrecord.h"
@@ -462,30 +463,38 @@ private Q_SLOTS:
         QVERIFY2(v.isEmpty(), qPrintable(v.join(QLatin1Char('\n'))));
     }
 
-    // A data table stands in the stem as the banks write it: a heading line ending in a colon,
-    // one "label: values" line per row, and the question on a line of its own; a stray line
-    // break or a row without its label would show as a broken table.
-    void tablesAreLabelledRows_data() { addBankRows(); }
-    void tablesAreLabelledRows()
+    // Data tables are rows of cells (tablecheck.h), and the fixture of each fault is caught.
+    void tablesAreRowsOfCells_data()
+    {
+        QTest::addColumn<int>("test");
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QString>("problem");
+        for (int test : mathbank::tests)
+            QTest::addRow("test %d", test) << test << QString() << QString();
+        QTest::newRow("loose rows") << 0 << QStringLiteral("Sales:\nMay: 4\nJune: 5\nWhat?") << QStringLiteral("label: value");
+        QTest::newRow("no caption") << 0 << QStringLiteral("Month\tSales\nMay\t4\nJune\t5\nWhat?") << QStringLiteral("caption");
+        QTest::newRow("short row") << 0 << QStringLiteral("Sales\nMonth\tSales\nMay\t4\t9\nJune\t5\nWhat?") << QStringLiteral("does not fill");
+        QTest::newRow("one row") << 0 << QStringLiteral("Sales\nMonth\tSales\nMay\t4\nWhat?") << QStringLiteral("two rows or more");
+        QTest::newRow("no question") << 0 << QStringLiteral("Sales\nMonth\tSales\nMay\t4\nJune\t5") << QStringLiteral("question");
+    }
+    void tablesAreRowsOfCells()
     {
         QFETCH(int, test);
-        static const QRegularExpression row(QStringLiteral("^[^:\\s][^:]*: \\S.*$"));
+        QFETCH(QString, stem);
+        QFETCH(QString, problem);
+        if (!test) {
+            const QStringList found = tablecheck::problems(stem);
+            QVERIFY2(found.join(QLatin1Char(';')).contains(problem), qPrintable(found.join(QLatin1Char(';'))));
+            return;
+        }
         QStringList v;
         int tables = 0;
         for (const QJsonValue& value : mathbank::entries(test)) {
             const QJsonObject e = value.toObject();
-            const QStringList lines = e.value(QLatin1String("stem")).toString().split(QLatin1Char('\n'));
-            if (lines.size() == 1)
-                continue;
-            ++tables;
-            const QString at = QStringLiteral("index %1: ").arg(e.value(QLatin1String("index")).toInt());
-            if (lines.size() < 4 || !lines.first().endsWith(QLatin1Char(':')))
-                v << at + QStringLiteral("a table opens with a heading line ending in a colon and has two rows or more");
-            for (int i = 1; i + 1 < lines.size(); ++i)
-                if (!row.match(lines[i]).hasMatch())
-                    v << at + QStringLiteral("row \"%1\" is not \"label: values\"").arg(lines[i]);
-            if (!lines.last().endsWith(QLatin1Char('?')))
-                v << at + QStringLiteral("the question follows the table on its own line");
+            const QString stem = e.value(QLatin1String("stem")).toString();
+            tables += stem.contains(QLatin1Char('\t'));
+            for (const QString& p : tablecheck::problems(stem))
+                v << QStringLiteral("index %1: %2").arg(e.value(QLatin1String("index")).toInt()).arg(p);
         }
         QVERIFY2(tables > 0, "every bank has data questions");
         QVERIFY2(v.isEmpty(), qPrintable(QLatin1Char('\n') + v.join(QLatin1Char('\n'))));
@@ -591,6 +600,29 @@ private Q_SLOTS:
         QVERIFY(endsAre(shapes[QStringLiteral("BE")], x + w, y + h));
         for (const char* point : {"A", "B", "C", "D", "E"})
             QVERIFY2(labels.contains(QLatin1String(point)), point);
+        const QStringList layout = figureLayoutProblems(mathbank::readFile(mathbank::figurePath()));
+        QVERIFY2(layout.isEmpty(), qPrintable(layout.join(QStringLiteral("; "))));
+    }
+
+    // A picture's labels read at 100 % and its drawing keeps clear of the question's first line.
+    void figureLayoutFaultsAreFound_data()
+    {
+        QTest::addColumn<QByteArray>("svg");
+        QTest::addColumn<QString>("problem");
+        const QByteArray head = R"(<svg xmlns="http://www.w3.org/2000/svg" width="153" height="81" viewBox="0 0 306 162" font-size="24">)";
+        QTest::newRow("clear") << head + R"(<rect width="306" height="162"/><line x1="0" y1="20" x2="9" y2="120"/><text y="122">A</text></svg>)"
+                               << QString();
+        QTest::newRow("small labels") << head + R"(<text y="40" font-size="17">A</text></svg>)" << QStringLiteral("8.5 pixels high");
+        QTest::newRow("a label on the question") << head + R"(<text y="138">A</text></svg>)" << QStringLiteral("drawn down to 138");
+        QTest::newRow("a shape on the question") << head + R"(<polygon points="0,0 9,140 20,20"/></svg>)"
+                                                 << QStringLiteral("drawn down to 140");
+    }
+    void figureLayoutFaultsAreFound()
+    {
+        QFETCH(QByteArray, svg);
+        QFETCH(QString, problem);
+        const QString found = figureLayoutProblems(svg).join(QStringLiteral("; "));
+        QVERIFY2(problem.isEmpty() ? found.isEmpty() : found.contains(problem), qPrintable(found));
     }
 };
 

@@ -3,8 +3,8 @@
 # keyboard. GMAT Quantitative 1 (--section): How to buy on its introduction, 37 rows, a GMAT score
 # (1 to 60) with its percentile, and Save Test writes savetestgmat1q.dat. GMAT Verbal 1
 # (--section): 41 rows and the right answers of its three groups under the score, each of its
-# caption's total. GRE Math 2 and GRE Analytical 3, chosen in the grid of tests by keyboard: 28
-# and 35 rows. The pages are read through AT-SPI.
+# caption's total. GRE Math 2 and 3 and GRE Analytical 3, chosen in the grid of tests by keyboard:
+# 28, 28 and 35 rows. The pages are read through AT-SPI.
 #
 # usage: moresections.sh PROGRAM
 
@@ -72,7 +72,17 @@ if [ "${1:-}" = --inside-bus ]; then
     e2e_use_screen "$intro_win" $INTRO_DESIGN
     e2e_poll 10 painted_intro || e2e_fail "the introduction was not drawn again"
     e2e_note "GRE Math 2 from the grid: a section of 28 in $(($(now_ms) - t)) ms, Esc back to the introduction"
-    grid Tab Tab Tab Tab Tab Tab Tab  # GRE Math 2 to GRE Analytical 3
+    grid Tab  # GRE Math 2 to GRE Math 3
+    e2e_poll 5 titled "GRE-Math Section Test 3 : V. 8.0 10/01" || e2e_fail "the grid did not give GRE Math 3"
+    t=$(now_ms)
+    section "$(choices 28)" no-explanations
+    check_page "GRE Math 3" 28 "${MATH_PERCENTILES[@]}"
+    e2e_key "$page_win" Escape
+    e2e_poll 10 e2e_viewable "$intro_win" || e2e_fail "Esc on GRE Math 3's answer page did not go back to the introduction"
+    e2e_use_screen "$intro_win" $INTRO_DESIGN
+    e2e_poll 10 painted_intro || e2e_fail "the introduction was not drawn again"
+    e2e_note "GRE Math 3 from the grid: a section of 28 in $(($(now_ms) - t)) ms"
+    grid Tab Tab Tab Tab Tab Tab  # GRE Math 3 to GRE Analytical 3
     e2e_poll 5 titled "GRE-Analytical Section Test  3: V. 8.0 10/01" || e2e_fail "the grid did not give GRE Analytical 3"
     t=$(now_ms)
     section "$(choices 35)" no-explanations

@@ -390,39 +390,73 @@ private Q_SLOTS:
         QVERIFY(store.itemMarks(3, 1).empty());
     }
 
-    // Which items Practice offers: the chosen types in the chosen scope, the never answered first
-    // in bank order, then the longest unanswered; as many as asked for.
+    // Which items Practice offers: the chosen types and levels in the chosen scope, the never
+    // answered first in bank order, then the longest unanswered; as many as asked for.
     void choosingItems_data()
     {
         QTest::addColumn<int>("scope");
         QTest::addColumn<QStringList>("types");
+        QTest::addColumn<QStringList>("levels");
         QTest::addColumn<int>("count");
         QTest::addColumn<QList<int>>("expected");
         const QStringList ant{antonyms};
+        const QStringList all = difficultyLevels();
         // Antonyms of the medium tier are 36, 37, 48, 49, 59, 60; 37 missed at minute 2, 48
-        // missed at minute 1, 49 right at minute 3.
-        QTest::newRow("all antonyms") << int(PracticeScope::All) << ant << 0 << QList<int>{36, 59, 60, 48, 37, 49};
-        QTest::newRow("five antonyms") << int(PracticeScope::All) << ant << 5 << QList<int>{36, 59, 60, 48, 37};
-        QTest::newRow("missed antonyms") << int(PracticeScope::Missed) << ant << 0 << QList<int>{48, 37};
-        QTest::newRow("one missed") << int(PracticeScope::Missed) << ant << 1 << QList<int>{48};
-        QTest::newRow("never asked antonyms") << int(PracticeScope::NeverAsked) << ant << 20 << QList<int>{36, 59, 60};
+        // missed at minute 1, 49 right at minute 3. Rated index % 5 + 1: 36 and 60 easy, 37
+        // medium, 48, 49 and 59 hard.
+        QTest::newRow("all antonyms") << int(PracticeScope::All) << ant << all << 0 << QList<int>{36, 59, 60, 48, 37, 49};
+        QTest::newRow("five antonyms") << int(PracticeScope::All) << ant << all << 5 << QList<int>{36, 59, 60, 48, 37};
+        QTest::newRow("missed antonyms") << int(PracticeScope::Missed) << ant << all << 0 << QList<int>{48, 37};
+        QTest::newRow("one missed") << int(PracticeScope::Missed) << ant << all << 1 << QList<int>{48};
+        QTest::newRow("never asked antonyms") << int(PracticeScope::NeverAsked) << ant << all << 20 << QList<int>{36, 59, 60};
         QTest::newRow("missed analogies")
-            << int(PracticeScope::Missed) << QStringList{analogies} << 0 << QList<int>{31};
-        QTest::newRow("no type") << int(PracticeScope::All) << QStringList{} << 0 << QList<int>{};
+            << int(PracticeScope::Missed) << QStringList{analogies} << all << 0 << QList<int>{31};
+        QTest::newRow("no type") << int(PracticeScope::All) << QStringList{} << all << 0 << QList<int>{};
         QTest::newRow("missed of two types")
-            << int(PracticeScope::Missed) << QStringList{analogies, antonyms} << 10 << QList<int>{48, 37, 31};
+            << int(PracticeScope::Missed) << QStringList{analogies, antonyms} << all << 10 << QList<int>{48, 37, 31};
+        QTest::newRow("easy antonyms") << int(PracticeScope::All) << ant << QStringList{QStringLiteral("Easy")} << 0
+                                       << QList<int>{36, 60};
+        QTest::newRow("hard missed antonyms")
+            << int(PracticeScope::Missed) << ant << QStringList{QStringLiteral("Hard")} << 0 << QList<int>{48};
+        QTest::newRow("medium and hard, never asked") << int(PracticeScope::NeverAsked) << ant
+                                                      << QStringList{QStringLiteral("Medium"), QStringLiteral("Hard")}
+                                                      << 0 << QList<int>{59};
+        QTest::newRow("no level") << int(PracticeScope::All) << ant << QStringList{} << 0 << QList<int>{};
     }
     void choosingItems()
     {
         QFETCH(int, scope);
         QFETCH(QStringList, types);
+        QFETCH(QStringList, levels);
         QFETCH(int, count);
         std::vector<PracticeItem> bank;
         for (int index = 31; index <= 60; ++index)
-            bank.push_back({index, index - 30, 1, questionType(3, index - 30, 1)});
+            bank.push_back({index, index - 30, 1, questionType(3, index - 30, 1), difficultyLevel(index % 5 + 1, 1)});
         const std::vector<ItemMark> marks{
             {31, at(4), false}, {37, at(2), false}, {48, at(1), false}, {49, at(3), true}};
-        QTEST(indices(practiceItems(bank, types, static_cast<PracticeScope>(scope), marks, count)), "expected");
+        QTEST(indices(practiceItems(bank, types, levels, static_cast<PracticeScope>(scope), marks, count)), "expected");
+    }
+
+    // An item's level follows its rating; an unrated one takes its tier's.
+    void levelsOfItems_data()
+    {
+        QTest::addColumn<int>("rating");
+        QTest::addColumn<int>("tier");
+        QTest::addColumn<QString>("level");
+        QTest::newRow("1 in the hard tier") << 1 << 2 << QStringLiteral("Easy");
+        QTest::newRow("2") << 2 << 0 << QStringLiteral("Easy");
+        QTest::newRow("3 in the easy tier") << 3 << 0 << QStringLiteral("Medium");
+        QTest::newRow("4") << 4 << 1 << QStringLiteral("Hard");
+        QTest::newRow("5") << 5 << 2 << QStringLiteral("Hard");
+        QTest::newRow("unrated, lowest tier") << 0 << 0 << QStringLiteral("Easy");
+        QTest::newRow("unrated, middle tier") << 0 << 1 << QStringLiteral("Medium");
+        QTest::newRow("unrated, fourth tier") << 0 << 3 << QStringLiteral("Hard");
+    }
+    void levelsOfItems()
+    {
+        QFETCH(int, rating);
+        QFETCH(int, tier);
+        QTEST(difficultyLevel(rating, tier), "level");
     }
 
     // The bank's items as a section asks them: every entry of the test, with its position, tier

@@ -21,7 +21,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTextTable>
+
+#include <cmath>
 
 namespace {
 
@@ -42,6 +48,59 @@ QString cellText(QTextTable* table, int row, int col)
     QTextCursor c = cell.firstCursorPosition();
     c.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
     return c.selectedText();
+}
+
+// What is wrong with the tables a box shows, or nothing: each row on one line, the first column
+// flush left, every other column's cells ending at one x (flush right), columns apart, the heading
+// row's cells underlined, and everything inside the box's width.
+QString tableProblems(QPlainTextEdit* box)
+{
+    const qreal width = box->viewport()->width();
+    int tables = 0;
+    std::vector<qreal> ends;  // of each column in the current table
+    qreal start = 0;
+    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+        const QString line = block.text();
+        if (!line.contains(QLatin1Char('\t'))) {
+            ends.clear();
+            continue;
+        }
+        const bool heading = ends.empty();
+        tables += heading;
+        box->document()->documentLayout()->blockBoundingRect(block);  // lays the block out
+        const QTextLayout* layout = block.layout();
+        if (layout->lineCount() != 1)
+            return QStringLiteral("\"%1\" takes %2 lines").arg(line).arg(layout->lineCount());
+        const QTextLine row = layout->lineAt(0);
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        int at = 0;
+        qreal lastEnd = -1;
+        for (int c = 0; c < cells.size(); ++c) {
+            int from = at, to = at + int(cells[c].size());
+            const qreal left = row.cursorToX(&from), right = row.cursorToX(&to);
+            if (c == 0 && heading)
+                start = left;
+            if (c == 0 && std::abs(left - start) > 0.5)
+                return QStringLiteral("\"%1\" does not start with the heading").arg(cells[c]);
+            if (c > 0 && left <= lastEnd)
+                return QStringLiteral("\"%1\" touches the column before it").arg(cells[c]);
+            if (c > 0 && heading)
+                ends.push_back(right);
+            else if (c > 0 && (size_t(c) > ends.size() || std::abs(right - ends[c - 1]) > 0.5))
+                return QStringLiteral("\"%1\" ends at %2, its heading at %3").arg(cells[c]).arg(right).arg(size_t(c) <= ends.size() ? ends[c - 1] : -1.0);
+            if (right > width)
+                return QStringLiteral("\"%1\" ends past the box's width").arg(cells[c]);
+            if (heading && !cells[c].isEmpty()) {
+                QTextCursor cursor(block);
+                cursor.setPosition(block.position() + at + 1);
+                if (!cursor.charFormat().fontUnderline())
+                    return QStringLiteral("heading \"%1\" not underlined").arg(cells[c]);
+            }
+            lastEnd = right;
+            at = to + 1;
+        }
+    }
+    return tables ? QString() : QStringLiteral("no table");
 }
 
 }  // namespace
@@ -113,6 +172,39 @@ private Q_SLOTS:
         // The next problem-solving question puts the question box and circle E back.
         s.show(index + 1);
         QVERIFY(!box->isVisible() && s.view->questionBox->isVisible() && s.view->answerCircles[4]->isVisible());
+    }
+
+    // A data table reads as printed: a heading row and columns that line up, at the zoom the
+    // question was shown at and at the next one chosen.
+    void tableInColumns_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("twips");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("nextPercent");
+        QTest::newRow("two columns, wide, 100 %") << 5 << 19200.0 << 100 << 400;
+        QTest::newRow("four columns, narrow, 100 %") << 48 << 9600.0 << 100 << 250;
+        QTest::newRow("three columns, narrow, 400 %") << 70 << 9600.0 << 400 << 50;
+        QTest::newRow("three columns, wide, 50 %") << 76 << 19200.0 << 50 << 300;
+    }
+    void tableInColumns()
+    {
+        QFETCH(int, index);
+        QFETCH(double, twips);
+        QFETCH(int, percent);
+        QFETCH(int, nextPercent);
+        QuestionScreen s(2, twips, percent);
+        s.show(index);
+        QPlainTextEdit* box = s.view->questionBox;
+        QVERIFY(widgets::text(box).contains(QLatin1Char('\t')));
+        QString problem = tableProblems(box);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        s.zoom.choose(Zoom{false, nextPercent});
+        problem = tableProblems(box);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        // The next question holds no table: no tab stops are left behind.
+        s.show(index + 1);
+        QVERIFY(box->document()->defaultTextOption().tabs().isEmpty());
     }
 
     // Question 9's picture is drawn from its SVG for the pixels it takes at each zoom, never a
@@ -225,6 +317,23 @@ private Q_SLOTS:
         QVERIFY(!r.platform.printed.empty() && !r.platform.printed.back().picture.isNull());
         p->printAllButton->click();
         QVERIFY(r.platform.printed.back().job.text.contains(r.record.qtext2[36]));
+        // Question 5's table, in its explanation and as a table on the printed sheet.
+        r.explanation(5);
+        const QString problem = tableProblems(p->explanationBox);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QTextDocument sheet;
+        sheet.setHtml(r.platform.printed.back().job.html);
+        QTextTable* sales = nullptr;
+        for (QTextBlock b = sheet.begin(); b.isValid() && !sales; b = b.next())
+            if (auto* t = qobject_cast<QTextTable*>(QTextCursor(b).currentTable()); t && cellText(t, 0, 0) == QStringLiteral("Quarter"))
+                sales = t;
+        QVERIFY(sales);
+        QCOMPARE(sales->rows(), 5);
+        QCOMPARE(sales->columns(), 2);
+        QCOMPARE(cellText(sales, 4, 1), QStringLiteral("210"));
+        QTextCursor heading = sales->cellAt(0, 1).firstCursorPosition();
+        heading.movePosition(QTextCursor::NextCharacter);
+        QVERIFY(heading.charFormat().fontUnderline());
     }
 
     // GRE Analytical's page: 35 rows, the first percentile column, a group's explanation with its
