@@ -259,6 +259,8 @@ QStringList misspelt(const QStringList& texts)
 }
 
 using Check = QStringList (*)(const Bank&);
+// The checks of a bank's statistics, by number: look-alikes, letters, builds, ratings.
+const Check checks[] = {lookAlikeAntonyms, letterPatterns, passageBuilds, tierRatings};
 
 Item item(int index, const QString& type, const QString& stem, const QStringList& choices, QChar key, int difficulty = 3)
 {
@@ -372,7 +374,6 @@ private Q_SLOTS:
         QFETCH(Bank, bank);
         QFETCH(int, check);
         QFETCH(QString, problem);
-        static const Check checks[] = {lookAlikeAntonyms, letterPatterns, passageBuilds, tierRatings};
         const QStringList found = checks[check](bank);
         if (problem.isEmpty())
             QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
@@ -403,7 +404,6 @@ private Q_SLOTS:
         QFETCH(int, check);
         const Bank bank = readBank(path);
         QVERIFY2(bank.testkind >= 0 && !bank.items.empty(), qPrintable(path));
-        static const Check checks[] = {lookAlikeAntonyms, letterPatterns, passageBuilds, tierRatings};
         const QStringList found = checks[check](bank);
         QVERIFY2(found.isEmpty(), qPrintable(QLatin1Char('\n') + found.join(QLatin1Char('\n'))));
     }

@@ -89,6 +89,18 @@ private Q_SLOTS:
             if (i.type == QLatin1String("Antonyms"))
                 antonyms << i.index;
         QCOMPARE(indices(p->offered()), antonyms);
+        // The difficulty boxes choose by each item's rated level: the hard antonyms alone.
+        QList<int> hardAntonyms;
+        for (const PracticeItem& i : bank)
+            if (i.type == QLatin1String("Antonyms") && r.record.difficulty[i.index] >= 4)
+                hardAntonyms << i.index;
+        QVERIFY(!hardAntonyms.isEmpty() && hardAntonyms.size() < antonyms.size());
+        for (QCheckBox* box : p->levelBoxes)
+            box->setChecked(box->text() == QLatin1String("Hard"));
+        QCOMPARE(indices(p->offered()), hardAntonyms);
+        for (QCheckBox* box : p->levelBoxes)
+            box->setChecked(true);
+        QCOMPARE(indices(p->offered()), antonyms);
         p->fiveOption->click();
         QCOMPARE(indices(p->offered()), antonyms.mid(0, 5));
         QCOMPARE(p->matchLabel->text(),
