@@ -21,8 +21,6 @@
 
 namespace widgets {
 
-void alignTableColumns(QTextDocument* document, const QFont& font);
-
 namespace {
 const char composedProperty[] = "composedText";
 const char tableColumnsProperty[] = "tableColumnsKept";
