@@ -469,7 +469,7 @@ private Q_SLOTS:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
-    // GRE Math and GRE Analytical at every factor, on narrow and wide screens: every comparison
+    // GRE Math and GRE Analytical at every factor, on narrow and wide screens: every table and comparison
     // whole in its second box, the picture filling its place, the shapes, the reading groups, and
     // the math and analytical answer pages with their figures and passages; nothing cut.
     void otherSectionsWholeAtEveryFactor_data() { everyTextWholeAtEveryFactor_data(); }
@@ -485,7 +485,7 @@ private Q_SLOTS:
         for (double twips : {9600.0, 19200.0}) {
             const QString width = twips < 12000 ? QStringLiteral("narrow") : QStringLiteral("wide");
             QuestionScreen math(2, twips, percent);
-            for (int index : {2, 8, 9, 16, 24, 36, 44, 52, 64, 72, 80}) {
+            for (int index : {2, 5, 8, 9, 16, 24, 36, 44, 48, 52, 64, 72, 76, 80}) {  // 5, 48, 76: tables
                 math.show(index);
                 const QString state = QStringLiteral("GRE Math %1, item %2").arg(width).arg(index);
                 look(&math.screen, state);
