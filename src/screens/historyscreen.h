@@ -4,7 +4,10 @@
 // and buttons to open, delete and export attempts. The lines come from the history store a page
 // at a time (AttemptTableModel).
 
+#include "history/historystore.h"
 #include "ui/scaledscreen.h"
+
+#include <vector>
 
 class AttemptTableModel;
 class HistoryExport;
@@ -12,6 +15,7 @@ class QChartView;
 class QLabel;
 class QPushButton;
 class QTableView;
+class QTableWidget;
 class ScreenSet;
 class TrendView;
 
@@ -31,6 +35,9 @@ public:
     QLabel* titleLabel;
     QLabel* summaryLabel;  // how many attempts, and where they are kept
     QTableView* attemptTable;
+    // The full tests, one line each with its three scores; Enter or a double click shows its
+    // score report.
+    QTableWidget* fullTestTable;
     QChartView* scoreChart;
     QPushButton* openButton;
     QPushButton* deleteButton;
@@ -61,8 +68,10 @@ private:
     void drawChart();
     void drawTrends();
     void sizeColumns();
+    void fillFullTests();
 
     ScreenSet& screens_;
     AttemptTableModel* model_ = nullptr;
     HistoryExport* export_ = nullptr;  // the export running, if one is
+    std::vector<FullTestRow> fullTests_;  // the lines of fullTestTable
 };
