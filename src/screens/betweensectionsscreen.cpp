@@ -43,14 +43,14 @@ BetweenSectionsScreen::BetweenSectionsScreen(ScreenSet& screens)
     titleLabel = label(canvas(), "titleLabel", 360, 240, 8760, 480, widgets::font(QStringLiteral("Arial"), 17.25, true));
     doneLabel = label(canvas(), "doneLabel", 360, 960, 8760, 360, widgets::font(QStringLiteral("MS Sans Serif"), 9.75));
     nextLabel = label(canvas(), "nextLabel", 360, 1440, 8760, 480, widgets::font(QStringLiteral("Arial"), 12, true));
-    breakNote = label(canvas(), "breakNote", 360, 2160, 8760, 720, widgets::font(QStringLiteral("MS Sans Serif"), 9.75));
+    breakNote = label(canvas(), "breakNote", 360, 2040, 8760, 720, widgets::font(QStringLiteral("MS Sans Serif"), 9.75));
     breakClockLabel =
-        label(canvas(), "breakClockLabel", 360, 3060, 8760, 480, widgets::font(QStringLiteral("Arial"), 14.25, true));
+        label(canvas(), "breakClockLabel", 360, 2880, 8760, 480, widgets::font(QStringLiteral("Arial"), 14.25, true));
     widgets::setFore(breakClockLabel, 0x00800000);
 
     continueButton = new QPushButton(QStringLiteral("Continue"), canvas());
     continueButton->setObjectName(QStringLiteral("continueButton"));
-    widgets::place(continueButton, 360, 3900, 2055, 615);
+    widgets::place(continueButton, 360, 3600, 2055, 615);
     widgets::setFace(continueButton, 0x0080FF80);
     widgets::setFont(continueButton, widgets::font(QStringLiteral("MS Sans Serif"), 9.75, true));
     continueButton->setDefault(true);  // Enter presses it, and it looks so

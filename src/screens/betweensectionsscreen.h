@@ -16,7 +16,7 @@ class BetweenSectionsScreen : public ScaledScreen {
 public:
     explicit BetweenSectionsScreen(ScreenSet& screens);
 
-    static constexpr double designedWidth = 9480, designedHeight = 5400;
+    static constexpr double designedWidth = 9480, designedHeight = 4800;
 
     void load() {}
     // The texts of the break before the section the full test is at, and its clock at `now`.

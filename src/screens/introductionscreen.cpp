@@ -204,8 +204,10 @@ void IntroductionScreen::showTest()
                                                                       ? timeAllowedGroup->checkedId()
                                                                       : 100));
     }
+    // The instructions are the text shown, unless a full test's text is.
     for (QPushButton* b : {instructionsButton, velomarkButton, howToBuyButton})
-        widgets::setFace(b, b == instructionsButton ? widgets::lightYellow : widgets::buttonFace);
+        widgets::setFace(b, b == instructionsButton && !screens_.fullTestChosen() ? widgets::lightYellow
+                                                                                  : widgets::buttonFace);
 }
 
 void IntroductionScreen::showText(QPushButton* highlighted, const QString& text)

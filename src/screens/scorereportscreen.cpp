@@ -90,7 +90,7 @@ ScoreReportScreen::ScoreReportScreen(ScreenSet& screens)
     const double bottom = rowTop + rowHeight * rows.size() + 240;
     printButton = button(canvas(), QStringLiteral("printButton"), QStringLiteral("Print"), 120, bottom, 1200, 375);
     printButton->setToolTip(QStringLiteral("Print the score report"));
-    backButton = button(canvas(), QStringLiteral("backButton"), QStringLiteral("Back to Introduction"), 2640, bottom,
+    backButton = button(canvas(), QStringLiteral("backButton"), QStringLiteral("Back to Introduction"), designedWidth - 120 - 2055, bottom,
                         2055, 375);
     backButton->setToolTip(QStringLiteral("Back to the introduction (Esc)"));
     connect(printButton, &QPushButton::clicked, this, &ScoreReportScreen::print);

@@ -64,7 +64,7 @@ TestChooserScreen::TestChooserScreen(ScreenSet& screens)
         QPalette greyed = b->palette();
         greyed.setColor(QPalette::Disabled, QPalette::ButtonText, widgets::color(0x00808080));
         b->setPalette(greyed);
-        widgets::setFont(b, widgets::font(QStringLiteral("MS Sans Serif"), 8.25, true));
+        widgets::setFont(b, widgets::font(QStringLiteral("MS Sans Serif"), 8.25));
         widgets::fitText(b);
         connect(b, &QPushButton::clicked, this, [this, number] { screens_.chooseFullTest(number); });
         fullTestButtons[i] = b;
