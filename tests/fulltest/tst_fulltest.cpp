@@ -20,6 +20,8 @@
 #include "state/testkinds.h"
 #include "ui/widgets.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -386,6 +388,12 @@ private Q_SLOTS:
             QVERIFY(page && page->isVisible() && !r->isVisible());
             QCOMPARE(p.record.testkind, kinds[k]);
             QVERIFY(!page->pastResultsButton->isVisible());
+            // Saved as the section alone saves: into its own test's file.
+            const QString saved = p.screens.savePathFor(kinds[k], 2);
+            QFile::remove(saved);
+            page->saveTestButton->click();
+            QVERIFY2(QFileInfo(saved).size() > 0, qPrintable(saved));
+            QFile::remove(saved);
             if (k == 1)
                 QTest::keyClick(page, Qt::Key_Escape);
             else
