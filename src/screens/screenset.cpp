@@ -800,6 +800,10 @@ bool ScreenSet::offerInterruptedFullTest()
                              msgbox::YesNoQuestion, QStringLiteral("Interrupted full test")) == msgbox::Yes;
         introduction()->hide();
         if (fullTest_->stage() == FullTestSequence::Stage::Break) {
+            // The break goes on from now with what it had when the box came: the time the
+            // student took to answer it is not charged, as a resumed section's is not.
+            const FullTestState asked = fullTest_->state(now);
+            fullTest_ = FullTestSequence::restore(asked, platform_.now(), &error);
             if (resume) {
                 writeFullTest();
                 showBetween();

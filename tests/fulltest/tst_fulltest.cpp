@@ -462,7 +462,9 @@ private Q_SLOTS:
 
         Program again(h, 90000);
         again.platform.answers = {msgbox::Yes};
+        again.platform.whileBoxOpen = [&] { again.platform.time += 30; };  // the student reads each box
         again.start();
+        again.platform.whileBoxOpen = nullptr;
         QVERIFY(!again.platform.boxes.empty());
         QCOMPARE(again.platform.boxes[0].prompt, prompt);
         QVERIFY(!again.screens.introduction()->isVisible());
