@@ -10,6 +10,7 @@
 #include "results/breakdown.h"
 #include "screens/answerpagescreen.h"
 #include "screens/betweensectionsscreen.h"
+#include "screens/historyscreen.h"
 #include "screens/introductionscreen.h"
 #include "screens/scorereportscreen.h"
 #include "screens/screenset.h"
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -409,6 +412,22 @@ private Q_SLOTS:
             QVERIFY2(html.contains(QLatin1String(part)), part);
         QTest::keyClick(r, Qt::Key_Escape);
         QVERIFY(intro->isVisible() && !r->isVisible());
+
+        // Past Results: the full test as one line with the scores of its three sections (their
+        // own lines as before), and Enter on it shows its report again.
+        intro->hide();
+        p.screens.showHistory();
+        HistoryScreen* h = p.screens.historyScreen();
+        QCOMPARE(h->attemptTable->model()->rowCount(), 3);
+        QCOMPARE(h->fullTestTable->rowCount(), 1);
+        QCOMPARE(h->fullTestTable->item(0, 0)->text(), QStringLiteral("Full GRE Test 2"));
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(h->fullTestTable->item(0, 3 + k)->text(), r->rows[k].score->text());
+        h->fullTestTable->setFocus();
+        h->fullTestTable->setCurrentCell(0, 0);
+        QTest::keyClick(h->fullTestTable, Qt::Key_Return);
+        QVERIFY(r->isVisible() && !h->isVisible());
+        QCOMPARE(r->rows[1].answered->text(), QStringLiteral("3 of 28"));
     }
 
     // Killed anywhere in a sitting, the next start offers it where it stopped; Yes goes on there
