@@ -1,11 +1,10 @@
 #include "historyscreen.h"
 
 #include "fulltest/fulltestsequence.h"
-#include "results/answerpage.h"
-
 #include "history/attempttable.h"
 #include "history/historystore.h"
 #include "pacechartview.h"
+#include "results/answerpage.h"
 #include "screenset.h"
 #include "state/testkinds.h"
 #include "trendview.h"
@@ -137,7 +136,8 @@ HistoryScreen::HistoryScreen(ScreenSet& screens) : ScaledScreen(designedWidth, d
     fullTestTable->setTabKeyNavigation(false);
     fullTestTable->setWordWrap(false);
     fullTestTable->verticalHeader()->hide();
-    fullTestTable->horizontalHeader()->setStretchLastSection(true);
+    // Six columns of about the same width share the table's: none is ever narrower than its text.
+    fullTestTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     fullTestTable->horizontalHeader()->setHighlightSections(false);
     fullTestTable->setPalette(white);
     widgets::setFont(fullTestTable, widgets::font(sansSerif, 8.25));
@@ -355,8 +355,7 @@ void HistoryScreen::rescaled()
     sizeColumns();
     attemptTable->verticalHeader()->setDefaultSectionSize(attemptTable->fontMetrics().height() + qRound(6 * f));
     fullTestTable->verticalHeader()->setDefaultSectionSize(fullTestTable->fontMetrics().height() + qRound(6 * f));
-    fullTestTable->horizontalHeader()->setMinimumHeight(0);
-    fullTestTable->resizeColumnsToContents();
+
     scaleChart(scoreChart->chart(), f);
 }
 
@@ -523,8 +522,8 @@ void HistoryScreen::fillFullTests()
                                       : QStringLiteral("-"));
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(Qt::AlignCenter);
             fullTestTable->setItem(r, c, item);
         }
     }
-    fullTestTable->resizeColumnsToContents();
 }

@@ -2,7 +2,8 @@
 // Past Results: every finished section in a table, newest first and sortable by any column, a
 // chart of the section score by attempt or, in its place, of the share right by question type,
 // and buttons to open, delete and export attempts. The lines come from the history store a page
-// at a time (AttemptTableModel).
+// at a time (AttemptTableModel). Under the table, the full tests, a line each with its three
+// scores.
 
 #include "history/historystore.h"
 #include "ui/scaledscreen.h"
