@@ -160,6 +160,7 @@ QByteArray spoolBytes(const Attempt& a)
 {
     QJsonObject o{{QStringLiteral("key"), a.key},
                   {QStringLiteral("finished"), a.finished.toUTC().toString(Qt::ISODate)},
+                  {QStringLiteral("fulltest"), a.fulltest},
                   {QStringLiteral("ability"), a.ability}};
     for (const auto& [name, field] : wholeFields)
         o.insert(QLatin1String(name), a.*field);
@@ -189,6 +190,7 @@ std::optional<Attempt> spooledAttempt(const QByteArray& bytes)
         return std::nullopt;  // not one this program wrote: left where it is
     a.finished.setTimeSpec(Qt::UTC);
     a.ability = o.value(QStringLiteral("ability")).toDouble();
+    a.fulltest = o.value(QStringLiteral("fulltest")).toString();
     for (const auto& [name, field] : wholeFields)
         a.*field = o.value(QLatin1String(name)).toInt();
     for (const QJsonValue& v : o.value(QStringLiteral("answers")).toArray()) {
@@ -246,8 +248,8 @@ std::optional<qint64> HistoryStore::insert(const Attempt& a, QString* error) con
     // meets its own key and is not added again.
     q.prepare(
         QStringLiteral("INSERT INTO attempt (key, finished, testkind, testnumber, skilllevel, timepercent, "
-                       "ability, sectscore, percentile, qcount, qnum, answered, correct, timeused, interrupted) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (key) DO NOTHING"));
+                       "ability, sectscore, percentile, qcount, qnum, answered, correct, timeused, interrupted, fulltest) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (key) DO NOTHING"));
     const QVariant values[] = {a.key,        a.finished.toUTC().toString(Qt::ISODate),
                                a.testkind,   a.testnumber,
                                a.skilllevel, a.timepercent,
@@ -255,7 +257,7 @@ std::optional<qint64> HistoryStore::insert(const Attempt& a, QString* error) con
                                a.percentile, a.qcount,
                                a.qnum,       a.answered,
                                a.correct,    a.timeused,
-                               a.interrupted};
+                               a.interrupted, a.fulltest.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(a.fulltest)};
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
@@ -449,7 +451,7 @@ std::optional<Attempt> HistoryStore::attempt(qint64 id, QString* error) const
     }
     Attempt a;
     readHeader(q, a);
-    a.key = q.value(15).toString();
+    a.key = q.value(16).toString();
     QSqlQuery answers(db);
     answers.setForwardOnly(true);
     answers.prepare(QStringLiteral("SELECT position, askedindex, yourans, rightans, tminutes, tseconds, tpratio FROM "
@@ -526,7 +528,7 @@ std::vector<AttemptRow> HistoryStore::rows(AttemptOrder order, bool descending, 
     while (q.next()) {
         AttemptRow& row = found.emplace_back();
         readHeader(q, row);
-        row.meanRatio = doubleOf(q.value(15));
+        row.meanRatio = doubleOf(q.value(16));
     }
     return found;
 }

@@ -27,7 +27,7 @@ QDateTime utcOf(const QVariant& text, Qt::DateFormat format)
 
 const char attemptColumns[] =
     "id, finished, testkind, testnumber, skilllevel, timepercent, ability, sectscore, percentile, qcount, qnum, "
-    "answered, correct, timeused, interrupted";
+    "answered, correct, timeused, interrupted, fulltest";
 
 void readHeader(const QSqlQuery& q, AttemptHeader& a)
 {
@@ -46,6 +46,7 @@ void readHeader(const QSqlQuery& q, AttemptHeader& a)
     a.correct = q.value(12).toInt();
     a.timeused = q.value(13).toInt();
     a.interrupted = q.value(14).toInt();
+    a.fulltest = q.value(15).toString();
 }
 
 int sqliteCode(const QSqlError& e)

@@ -65,6 +65,15 @@ const QStringList& migrationStep(int from)
                         "(testkind, testnumber, bankindex, at, source, id)) WITHOUT ROWID"),
          QStringLiteral("CREATE INDEX itemanswer_attempt ON itemanswer(attempt)"), itemAnswersOfAttempts(false),
          itemAnswersOfPractice(false), QStringLiteral("PRAGMA user_version = 5")},
+        // Full tests: the sitting each section's attempt belongs to (none before), and the state
+        // of each sitting, so that a crash anywhere in one takes it up where it stopped.
+        {QStringLiteral("ALTER TABLE attempt ADD COLUMN fulltest TEXT"),
+         QStringLiteral("CREATE INDEX attempt_fulltest ON attempt(fulltest) WHERE fulltest IS NOT NULL"),
+         QStringLiteral("CREATE TABLE fulltest (id TEXT PRIMARY KEY, testnumber INTEGER NOT NULL, skilllevel INTEGER "
+                        "NOT NULL, timepercent INTEGER NOT NULL, started TEXT NOT NULL, written TEXT NOT NULL, stage "
+                        "INTEGER NOT NULL, section INTEGER NOT NULL, done INTEGER NOT NULL, sectionkey TEXT, "
+                        "breakleft REAL NOT NULL)"),
+         QStringLiteral("PRAGMA user_version = 6")},
     };
     return steps[from];
 }

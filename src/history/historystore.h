@@ -2,7 +2,7 @@
 // The history of attempts: every section that reached its answer page, kept in a SQLite database
 // beside the saved-test file, with everything its answer page needs to be built again.
 //
-// Schema (PRAGMA user_version 5; docs/HISTORY.md tells more):
+// Schema (PRAGMA user_version 6; docs/HISTORY.md tells more):
 //   attempt(id, finished, testkind, testnumber, skilllevel, timepercent, ability, sectscore,
 //           percentile, qcount, qnum, answered, correct, timeused, key UNIQUE, interrupted,
 //           meanratio), indexed by finished and by (testkind, finished)
@@ -12,6 +12,8 @@
 //   practice(id, answered, testkind, testnumber, bankindex, yourans, rightans, seconds, tpratio)
 //   and typetally(attempt, type, asked, correct): practice answers, and each attempt's confirmed
 //   answers counted by question type (version 4; practicehistory.h)
+//   attempt.fulltest and fulltest(id, testnumber, ..., stage, section, done, sectionkey,
+//   breakleft): the full test a section was given in, and each full test's state (version 6)
 // One transaction an attempt; statements prepared with bound values only; WAL journal; a busy
 // timeout, so that two copies of the program running at once both record. Only SQLite's own
 // verdict of damage sets a file aside; a history that is locked, full, read-only or out of reach
@@ -31,10 +33,11 @@
 
 class QIODevice;
 struct SectionJournal;
+struct FullTestState;
 class QSqlError;
 struct SharedRecord;
 
-inline constexpr int historySchemaVersion = 5;
+inline constexpr int historySchemaVersion = 6;
 
 // What an attempt's line in the history says: everything but its answers.
 struct AttemptHeader {
@@ -53,6 +56,7 @@ struct AttemptHeader {
     int correct = 0;
     int timeused = 0;     // seconds the section took, the question left on screen included
     int interrupted = 0;  // 1: ended after a crash, when the student chose not to take it up again
+    QString fulltest;     // the full test it was a section of; empty for a section taken alone
 };
 
 struct Attempt : AttemptHeader {
@@ -79,6 +83,17 @@ enum class AttemptOrder { Finished, Section, Test, SkillLevel, TimeAllowed, Sect
 struct SectionScores {
     int testkind = 3;
     std::vector<std::pair<int, int>> scores;  // (attempt number, shown score), oldest first
+};
+
+// A full test in Past Results: its sections' attempts (by kind: GRE Verbal, Math, Analytical;
+// 0 for one not taken) and their scores as shown.
+struct FullTestRow {
+    QString id;
+    int testnumber = 1;
+    int timepercent = 100;
+    QDateTime finished;  // its last section's, UTC
+    std::array<qint64, 3> attempts{};
+    std::array<int, 3> scores{};
 };
 
 // An attempt as the record holds it when its answer page has been built (scores and right
@@ -160,6 +175,15 @@ public:
     bool removeJournal(const QString& key, QString* error);
     // Keeps a journal that cannot be taken up again out of the way, without deleting it.
     bool setJournalAside(const QString& key, QString* error);
+    // A full test's state, written over at every call (its id the key).
+    bool writeFullTest(const FullTestState& s, QString* error);
+    // The full tests not over (not at their report), newest first.
+    std::vector<FullTestState> unfinishedFullTests(QString* error);
+    // The attempts of a full test's sections, with their answers, in the order they finished.
+    std::vector<Attempt> fullTestAttempts(const QString& id, QString* error) const;
+    // Every full test that has a section recorded, newest first.
+    std::vector<FullTestRow> fullTests(QString* error = nullptr) const;
+
     // Every section kind's attempts by question type, oldest first, with each kind's weakest type
     // over its last five attempts; empty, with `error` set, when it could not be read.
     std::vector<KindTrend> typeTrends(QString* error = nullptr) const;

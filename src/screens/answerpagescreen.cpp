@@ -251,7 +251,7 @@ AnswerPageScreen::AnswerPageScreen(ScreenSet& screens) : ScaledScreen(10830, 750
     });
     connect(backButton, &QPushButton::clicked, this, [this] {
         hide();
-        screens_.backToIntroduction();
+        screens_.leaveAnswerPage();  // the score report it was opened from, or the introduction
     });
 }
 
@@ -287,7 +287,12 @@ void AnswerPageScreen::load()
         printScreenButton->show();
         printAllButton->show();
     }
-    pastResultsButton->setVisible(screens_.attemptOpened());
+    pastResultsButton->setVisible(screens_.attemptOpened() && !screens_.pageFromReport());
+    if (screens_.pageFromReport()) {
+        backButton->setText(QStringLiteral("Back to Score Report"));
+        backButton->setToolTip(QStringLiteral("Back to the full test's score report (Esc)"));
+        widgets::keepTextWhole(backButton);
+    }
     // Practice is of this run's test; a page of another test's attempt has none.
     practiceButton->setVisible(m.testkind == screens_.config().testkind && m.testnumber == screens_.config().testnumber);
     // The help is shown first.

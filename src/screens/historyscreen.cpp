@@ -1,8 +1,10 @@
 #include "historyscreen.h"
 
+#include "fulltest/fulltestsequence.h"
 #include "history/attempttable.h"
 #include "history/historystore.h"
 #include "pacechartview.h"
+#include "results/answerpage.h"
 #include "screenset.h"
 #include "state/testkinds.h"
 #include "trendview.h"
@@ -18,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
@@ -25,6 +28,7 @@
 #include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTableWidget>
 
 #include <algorithm>
 
@@ -118,7 +122,34 @@ HistoryScreen::HistoryScreen(ScreenSet& screens) : ScaledScreen(designedWidth, d
     white.setColor(QPalette::Base, widgets::color(widgets::white));
     attemptTable->setPalette(white);
     widgets::setFont(attemptTable, widgets::font(sansSerif, 8.25));
-    widgets::place(attemptTable, 120, 960, 10590, 3360);
+    widgets::place(attemptTable, 120, 960, 10590, 2280);
+
+    fullTestTable = new QTableWidget(0, 6, canvas());
+    fullTestTable->setObjectName(QStringLiteral("fullTestTable"));
+    fullTestTable->setAccessibleName(QStringLiteral("Your full tests"));
+    fullTestTable->setHorizontalHeaderLabels({QStringLiteral("Full test"), QStringLiteral("Finished"),
+                                              QStringLiteral("Time allowed"), QStringLiteral("GRE Verbal"),
+                                              QStringLiteral("GRE Math"), QStringLiteral("GRE Analytical")});
+    fullTestTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    fullTestTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    fullTestTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fullTestTable->setTabKeyNavigation(false);
+    fullTestTable->setWordWrap(false);
+    fullTestTable->verticalHeader()->hide();
+    // Six columns of about the same width share the table's: none is ever narrower than its text.
+    fullTestTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    fullTestTable->horizontalHeader()->setHighlightSections(false);
+    fullTestTable->setPalette(white);
+    widgets::setFont(fullTestTable, widgets::font(sansSerif, 8.25));
+    widgets::place(fullTestTable, 120, 3360, 10590, 960);
+    // A full test's score report, as Open Attempt shows a section's page.
+    connect(fullTestTable, &QTableWidget::activated, this, [this](const QModelIndex& index) {
+        if (index.row() < 0 || index.row() >= int(fullTests_.size()))
+            return;
+        const FullTestRow& row = fullTests_[index.row()];
+        hide();
+        screens_.showScoreReport(row.id, row.testnumber, row.timepercent);
+    });
 
     auto* chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
@@ -147,7 +178,8 @@ HistoryScreen::HistoryScreen(ScreenSet& screens) : ScaledScreen(designedWidth, d
     widgets::place(trendView, 120, 4440, 8400, 2940);
     trendView->hide();
 
-    setTabOrder(attemptTable, openButton);
+    setTabOrder(attemptTable, fullTestTable);
+    setTabOrder(fullTestTable, openButton);
     setTabOrder(openButton, deleteButton);
     setTabOrder(deleteButton, exportButton);
     setTabOrder(exportButton, trendsButton);
@@ -197,6 +229,7 @@ void HistoryScreen::refresh()
     drawChart();
     if (trendView->isVisible())
         drawTrends();
+    fillFullTests();
     const HistoryStore& store = *screens_.history();
     const int n = model_->rowCount();
     QString summary;
@@ -321,6 +354,8 @@ void HistoryScreen::rescaled()
         trendView->setFactor(f);
     sizeColumns();
     attemptTable->verticalHeader()->setDefaultSectionSize(attemptTable->fontMetrics().height() + qRound(6 * f));
+    fullTestTable->verticalHeader()->setDefaultSectionSize(fullTestTable->fontMetrics().height() + qRound(6 * f));
+
     scaleChart(scoreChart->chart(), f);
 }
 
@@ -470,4 +505,25 @@ void HistoryScreen::closeEvent(QCloseEvent* event)
     // Closing the window goes back, as a dialog's would: the program ends from the other screens.
     event->ignore();
     back();
+}
+
+void HistoryScreen::fillFullTests()
+{
+    QString error;
+    fullTests_ = screens_.history()->fullTests(&error);
+    fullTestTable->setRowCount(int(fullTests_.size()));
+    for (int r = 0; r < int(fullTests_.size()); ++r) {
+        const FullTestRow& row = fullTests_[r];
+        QStringList cells{fullTestTitle(row.testnumber),
+                          QLocale().toString(row.finished.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm")),
+                          timeAllowanceName(row.timepercent)};
+        for (int k = 0; k < FullTestSequence::sectionCount; ++k)
+            cells << (row.attempts[k] ? QString::number(shownScore(FullTestSequence::kinds[k], row.scores[k]))
+                                      : QStringLiteral("-"));
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(Qt::AlignCenter);
+            fullTestTable->setItem(r, c, item);
+        }
+    }
 }

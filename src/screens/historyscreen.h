@@ -2,9 +2,13 @@
 // Past Results: every finished section in a table, newest first and sortable by any column, a
 // chart of the section score by attempt or, in its place, of the share right by question type,
 // and buttons to open, delete and export attempts. The lines come from the history store a page
-// at a time (AttemptTableModel).
+// at a time (AttemptTableModel). Under the table, the full tests, a line each with its three
+// scores.
 
+#include "history/historystore.h"
 #include "ui/scaledscreen.h"
+
+#include <vector>
 
 class AttemptTableModel;
 class HistoryExport;
@@ -12,6 +16,7 @@ class QChartView;
 class QLabel;
 class QPushButton;
 class QTableView;
+class QTableWidget;
 class ScreenSet;
 class TrendView;
 
@@ -31,6 +36,9 @@ public:
     QLabel* titleLabel;
     QLabel* summaryLabel;  // how many attempts, and where they are kept
     QTableView* attemptTable;
+    // The full tests, one line each with its three scores; Enter or a double click shows its
+    // score report.
+    QTableWidget* fullTestTable;
     QChartView* scoreChart;
     QPushButton* openButton;
     QPushButton* deleteButton;
@@ -61,8 +69,10 @@ private:
     void drawChart();
     void drawTrends();
     void sizeColumns();
+    void fillFullTests();
 
     ScreenSet& screens_;
     AttemptTableModel* model_ = nullptr;
     HistoryExport* export_ = nullptr;  // the export running, if one is
+    std::vector<FullTestRow> fullTests_;  // the lines of fullTestTable
 };

@@ -1,5 +1,6 @@
 #include "introductionscreen.h"
 
+#include "fulltest/fulltestsequence.h"
 #include "screenset.h"
 #include "state/introtexts.h"
 #include "state/sharedrecord.h"
@@ -195,8 +196,18 @@ void IntroductionScreen::showTest()
     widgets::fitText(titleLabel);
     if (profileOf(m.testkind).shortIntroText)
         widgets::setText(introductionBox, shortGreText(m));
+    if (const int full = screens_.fullTestChosen()) {
+        // A full test: its name and how long it takes at the time allowed chosen.
+        widgets::setCaption(titleLabel, fullTestTitle(full));
+        widgets::fitText(titleLabel);
+        widgets::setText(introductionBox, fullTestIntroText(full, timeAllowedGroup->checkedId() > 0
+                                                                      ? timeAllowedGroup->checkedId()
+                                                                      : 100));
+    }
+    // The instructions are the text shown, unless a full test's text is.
     for (QPushButton* b : {instructionsButton, velomarkButton, howToBuyButton})
-        widgets::setFace(b, b == instructionsButton ? widgets::lightYellow : widgets::buttonFace);
+        widgets::setFace(b, b == instructionsButton && !screens_.fullTestChosen() ? widgets::lightYellow
+                                                                                  : widgets::buttonFace);
 }
 
 void IntroductionScreen::showText(QPushButton* highlighted, const QString& text)
@@ -222,6 +233,8 @@ void IntroductionScreen::applyTimeAllowed(int percent)
 {
     screens_.record().timepercent = percent;
     applySkillLevel(screens_.record(), level_);  // the level's pace, stretched to the time allowed
+    if (const int full = screens_.fullTestChosen())
+        widgets::setText(introductionBox, fullTestIntroText(full, percent));  // the total at this time
 }
 
 void IntroductionScreen::showEvent(QShowEvent* event)

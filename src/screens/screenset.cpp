@@ -2,6 +2,8 @@
 
 #include "answerpagescreen.h"
 #include "bank/bank.h"
+#include "betweensectionsscreen.h"
+#include "fulltest/scorereport.h"
 #include "history/historystore.h"
 #include "history/journal.h"
 #include "historyscreen.h"
@@ -10,6 +12,7 @@
 #include "printscreen.h"
 #include "results/answerpage.h"
 #include "results/savedtest.h"
+#include "scorereportscreen.h"
 #include "splashscreen.h"
 #include "testchooserscreen.h"
 #include "state/sharedrecord.h"
@@ -25,6 +28,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QLockFile>
 #include <QScreen>
 #include <QTimer>
@@ -47,6 +51,12 @@ Screen* ScreenSet::built(std::unique_ptr<Screen>& screen)
 ScreenSet::ScreenSet(SharedRecord& record, Platform& platform, BuildConfig config)
     : savePath(savedTestPath(config.testkind, config.testnumber)), historyPath(HistoryStore::defaultPath()), record_(record), platform_(platform), config_(config), zoom_(&platform)
 {
+    if (config.fulltest && fullTestCarried(config.fulltest)) {
+        fullTestChosen_ = config.fulltest;
+        config_.testkind = FullTestSequence::kinds[0];
+        config_.testnumber = config.fulltest;
+        savePath = savedTestPath(config_.testkind, config_.testnumber);
+    }
 }
 
 ScreenSet::~ScreenSet()
@@ -108,6 +118,19 @@ QString ScreenSet::bankFault(const BankContent& bank)
 
 bool ScreenSet::chooseTest(int testkind, int testnumber)
 {
+    return chooseTestFor(testkind, testnumber, 0);
+}
+
+bool ScreenSet::chooseFullTest(int testnumber)
+{
+    if (!fullTestCarried(testnumber))
+        return false;
+    // Its first section's test is the one in use: its introduction, its saved file, its practice.
+    return chooseTestFor(FullTestSequence::kinds[0], testnumber, testnumber);
+}
+
+bool ScreenSet::chooseTestFor(int testkind, int testnumber, int fullTest)
+{
     if (!testCarried(testkind, testnumber))
         return false;
     // Read before anything changes: a bank that does not read leaves the test in use as it was.
@@ -122,6 +145,7 @@ bool ScreenSet::chooseTest(int testkind, int testnumber)
     }
     config_.testkind = testkind;
     config_.testnumber = testnumber;
+    fullTestChosen_ = fullTest;
     savePath = savedTestPath(testkind, testnumber);
     // The next start opens on it.
     platform_.setSetting(QLatin1String(keptTestSetting), keptTestValue(testkind, testnumber));
@@ -143,7 +167,7 @@ bool ScreenSet::chooseTest(int testkind, int testnumber)
         chooser_->hide();
     widgets::showMaximised(introduction());
     // A section of this test cut off by a crash is offered now that its test is in use.
-    if (QFileInfo::exists(historyPath))
+    if (QFileInfo::exists(historyPath) && !offerInterruptedFullTest())
         offerInterruptedSection();
     return true;
 }
@@ -196,7 +220,7 @@ void ScreenSet::afterSplash()
     // history that exists can hold a section cut off by a crash. Both after the first window.
     if (HistoryStore::hasPending(historyPath) && !history_)
         history_ = std::make_unique<HistoryStore>(historyPath);
-    if (QFileInfo::exists(historyPath))
+    if (QFileInfo::exists(historyPath) && !offerInterruptedFullTest())
         offerInterruptedSection();
 }
 
@@ -221,6 +245,10 @@ SharedRecord ScreenSet::freshRecord() const
 
 void ScreenSet::startSection()
 {
+    if (fullTestChosen_) {
+        startFullTest();
+        return;
+    }
     record_ = freshRecord();
     attemptOpened_ = false;
     record_.running = 1;
@@ -264,6 +292,13 @@ void ScreenSet::sectionAbandoned()
         history_->removeJournal(sectionKey_, &error);
     }
     endJournal();
+    // Quit leaves the full test too, with the sections done.
+    if (fullTest_) {
+        fullTest_->stop();
+        writeFullTest();
+        fullTest_.reset();
+        fullTestLock_.reset();
+    }
 }
 
 void ScreenSet::endJournal()
@@ -275,7 +310,13 @@ void ScreenSet::endJournal()
 void ScreenSet::offerInterruptedSection()
 {
     QString error;
+    // A full test's section is offered with its full test, never alone.
+    QStringList fullTestKeys;
+    for (const FullTestState& s : history()->unfinishedFullTests(&error))
+        fullTestKeys << s.sectionKey;
     for (auto& [key, journal] : history()->journals(config_.testkind, config_.testnumber, &error)) {
+        if (fullTestKeys.contains(key))
+            continue;
         std::unique_ptr<QLockFile> lock = lockSection(key);
         if (!lock)
             continue;  // another copy of the program is running it
@@ -311,17 +352,7 @@ void ScreenSet::offerInterruptedSection()
         sectionRecorded_ = false;
         introduction()->hide();
         if (resume) {
-            // As it was, and paused: a student who has just come back is not charged for it.
-            const int hidden = record_.hidecount;
-            record_.hidecount = 0;
-            sectionInterrupted_ = false;
-            showTestScreen();
-            // Its first tick may have ended it (under two seconds were left): its page shows.
-            if (!testScreen_->hasEnded()) {
-                if (hidden)
-                    testScreen_->hideTimeButton->click();
-                testScreen_->pauseButton->click();
-            }
+            showResumed();
         } else {
             // Ended where it stood, as End Section would have: scored on its confirmed answers,
             // against the bank it was asked from, which no test screen has loaded here.
@@ -331,6 +362,21 @@ void ScreenSet::offerInterruptedSection()
             sectionEnded();
         }
         return;  // one a start; any other waits for the next
+    }
+}
+
+void ScreenSet::showResumed()
+{
+    // As it was, and paused: a student who has just come back is not charged for it.
+    const int hidden = record_.hidecount;
+    record_.hidecount = 0;
+    sectionInterrupted_ = false;
+    showTestScreen();
+    // Its first tick may have ended it (under two seconds were left): what follows it shows.
+    if (!testScreen_->hasEnded()) {
+        if (hidden)
+            testScreen_->hideTimeButton->click();
+        testScreen_->pauseButton->click();
     }
 }
 
@@ -383,6 +429,10 @@ void ScreenSet::tellHistory(const QString& what)
 void ScreenSet::sectionEnded()
 {
     recordSection();
+    if (fullTest_ && fullTest_->stage() == FullTestSequence::Stage::Section) {
+        fullTestSectionEnded();
+        return;
+    }
     showNewAnswerPage();
 }
 
@@ -400,6 +450,8 @@ void ScreenSet::recordSection()
     Attempt attempt = attemptOf(scored, sectionFinished_);
     attempt.key = sectionKey_;  // its journal goes in the same transaction
     attempt.interrupted = sectionInterrupted_ ? 1 : 0;
+    if (fullTest_ && fullTest_->stage() == FullTestSequence::Stage::Section)
+        attempt.fulltest = fullTest_->id();
     QString error;
     if (!history()->record(attempt, &error)) {
         tellHistory(error + QStringLiteral(" Your results still show, and Save Test still works."));
@@ -448,7 +500,7 @@ void ScreenSet::showHistory()
     historyScreen_->refresh();
 }
 
-bool ScreenSet::openAttempt(qint64 id)
+bool ScreenSet::openAttempt(qint64 id, bool fromReport)
 {
     QString error;
     const std::optional<Attempt> attempt = history()->attempt(id, &error);
@@ -474,9 +526,12 @@ bool ScreenSet::openAttempt(qint64 id)
     }
     record_ = std::move(opened);
     attemptOpened_ = true;
+    pageFromReport_ = fromReport;
     sectionFinished_ = attempt->finished;
     if (historyScreen_)
         historyScreen_->hide();
+    if (reportScreen_)
+        reportScreen_->hide();
     showNewAnswerPage();
     return true;
 }
@@ -487,6 +542,7 @@ void ScreenSet::backToIntroduction()
     // introduction's choices are in force again.
     record_ = freshRecord();
     attemptOpened_ = false;
+    pageFromReport_ = false;
     widgets::showMaximised(introduction());
 }
 
@@ -520,4 +576,275 @@ void ScreenSet::recordPractice(const PracticeAnswer& answer)
     // A history that cannot be opened was said when practice began (history() says it).
     if (!history()->recordPractice(answer, &error) && history_->isOpen())
         tellHistory(error + QStringLiteral(" Your practice goes on."));
+}
+
+// Full tests
+
+SharedRecord ScreenSet::fullTestRecord() const
+{
+    SharedRecord fresh;
+    BuildConfig config = config_;
+    config.testkind = fullTest_->sectionKind();
+    config.testnumber = fullTest_->testnumber();
+    startProgram(fresh, config, platform_.screenWidthTwips());
+    // The choices the full test started with hold for all three sections, after a crash too.
+    fresh.timepercent = fullTest_->timepercent();
+    applySkillLevel(fresh, static_cast<SkillLevel>(fullTest_->skilllevel()));
+    return fresh;
+}
+
+void ScreenSet::startFullTest()
+{
+    const SharedRecord chosen = freshRecord();
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    fullTest_.emplace(id, fullTestChosen_, chosen.skilllevel, chosen.timepercent, platform_.utcNow());
+    fullTestLock_ = lockSection(QStringLiteral("fulltest-") + id);
+    fullTest_->start();
+    startFullTestSection();
+}
+
+void ScreenSet::startFullTestSection()
+{
+    record_ = fullTestRecord();
+    attemptOpened_ = false;
+    record_.running = 1;
+    endJournal();
+    sectionKey_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    sectionLock_ = lockSection(sectionKey_);
+    sectionInterrupted_ = false;
+    sectionRecorded_ = false;
+    fullTest_->setSectionKey(sectionKey_);
+    // Kept before the section's first journal: a crash from here on finds the section under its
+    // full test.
+    writeFullTest();
+    showTestScreen();
+}
+
+void ScreenSet::writeFullTest()
+{
+    if (!fullTest_)
+        return;
+    breakWritten_ = platform_.now();
+    QString error;
+    if (!history()->writeFullTest(fullTest_->state(platform_.now()), &error) && history_->isOpen())
+        tellHistory(QStringLiteral("The full test's progress could not be kept in your history (%1); it goes on.")
+                        .arg(error));
+}
+
+void ScreenSet::fullTestSectionEnded()
+{
+    fullTest_->sectionEnded(platform_.now());
+    writeFullTest();
+    if (fullTest_->stage() == FullTestSequence::Stage::Break)
+        showBetween();
+    else
+        finishFullTest();
+}
+
+void ScreenSet::showBetween()
+{
+    BetweenSectionsScreen* between = built(betweenScreen_);
+    widgets::showMaximised(between);
+    between->showBreak();
+}
+
+void ScreenSet::continueFullTest()
+{
+    if (!fullTest_ || fullTest_->stage() != FullTestSequence::Stage::Break)
+        return;
+    fullTest_->continuePressed();
+    if (betweenScreen_) {
+        betweenScreen_->tickTimer.stop();
+        betweenScreen_->hide();
+    }
+    startFullTestSection();
+}
+
+void ScreenSet::fullTestTick()
+{
+    if (!fullTest_ || fullTest_->stage() != FullTestSequence::Stage::Break)
+        return;
+    const double now = platform_.now();
+    if (fullTest_->tick(now)) {
+        if (betweenScreen_) {
+            betweenScreen_->tickTimer.stop();
+            betweenScreen_->hide();
+        }
+        startFullTestSection();
+        return;
+    }
+    if (betweenScreen_)
+        betweenScreen_->showClock(fullTest_->breakLeft(now));
+    // The break's time left is kept now and then: a crash takes it up with about what it had.
+    if (now - breakWritten_ >= 10)
+        writeFullTest();
+}
+
+void ScreenSet::finishFullTest()
+{
+    const FullTestSequence done = *fullTest_;
+    fullTest_.reset();
+    fullTestLock_.reset();
+    endJournal();
+    showScoreReport(done.id(), done.testnumber(), done.timepercent());
+}
+
+void ScreenSet::showScoreReport(const QString& fullTestId, int testnumber, int timepercent)
+{
+    QString error;
+    const std::vector<Attempt> attempts = history()->fullTestAttempts(fullTestId, &error);
+    if (!error.isEmpty())
+        tellHistory(QStringLiteral("The full test's sections could not be read from your history: %1").arg(error));
+    const ScoreReport report = scoreReportOf(testnumber, timepercent, attempts);
+    record_ = freshRecord();
+    attemptOpened_ = false;
+    pageFromReport_ = false;
+    ScoreReportScreen* screen = built(reportScreen_);
+    const QDateTime finished = report.finished.isValid() ? report.finished : platform_.utcNow();
+    screen->showReport(report, QLocale().toString(finished.toLocalTime().date(), QLocale::LongFormat));
+    widgets::showMaximised(screen);
+}
+
+void ScreenSet::openReportSection(int section)
+{
+    if (!reportScreen_ || section < 0 || section >= FullTestSequence::sectionCount)
+        return;
+    const ReportSection& s = reportScreen_->report().sections[section];
+    if (s.taken)
+        openAttempt(s.attemptId, true);
+}
+
+void ScreenSet::leaveAnswerPage()
+{
+    if (!pageFromReport_ || !reportScreen_) {
+        backToIntroduction();
+        return;
+    }
+    pageFromReport_ = false;
+    record_ = freshRecord();
+    attemptOpened_ = false;
+    if (answerPage_)
+        answerPage_->hide();
+    widgets::showMaximised(reportScreen_.get());
+}
+
+void ScreenSet::leaveReport()
+{
+    if (reportScreen_)
+        reportScreen_->hide();
+    backToIntroduction();
+}
+
+bool ScreenSet::offerInterruptedFullTest()
+{
+    QString error;
+    for (const FullTestState& state : history()->unfinishedFullTests(&error)) {
+        std::unique_ptr<QLockFile> lock = lockSection(QStringLiteral("fulltest-") + state.id);
+        if (!lock)
+            continue;  // another copy of the program is running it
+        const double now = platform_.now();
+        std::optional<FullTestSequence> sequence = FullTestSequence::restore(state, now, &error);
+        if (!sequence) {
+            // Nothing a full test leaves: ended where it stood, its sections kept.
+            FullTestState over = state;
+            over.stage = static_cast<int>(FullTestSequence::Stage::Report);
+            history()->writeFullTest(over, nullptr);
+            continue;
+        }
+        // A section recorded after the state was last kept ended before the crash.
+        if (sequence->stage() == FullTestSequence::Stage::Section) {
+            for (const Attempt& a : history()->fullTestAttempts(state.id, &error))
+                if (!a.key.isEmpty() && a.key == sequence->sectionKey())
+                    sequence->sectionEnded(now);
+        }
+        fullTest_ = std::move(sequence);
+        fullTestLock_ = std::move(lock);
+        if (fullTest_->stage() == FullTestSequence::Stage::Report) {
+            finishFullTest();
+            return true;
+        }
+        const QString section = sectionTitle(fullTest_->sectionKind());
+        std::optional<SectionJournal> journal;
+        std::unique_ptr<QLockFile> sectionLock;
+        if (fullTest_->stage() == FullTestSequence::Stage::Section) {
+            for (auto& [key, j] : history()->journals(fullTest_->sectionKind(), fullTest_->testnumber(), &error))
+                if (key == fullTest_->sectionKey())
+                    journal = j;
+            if (journal) {
+                sectionLock = lockSection(fullTest_->sectionKey());
+                SharedRecord check = fullTestRecord();
+                if (!sectionLock || !resumeSection(check, *journal, now, &error)) {
+                    history()->setJournalAside(fullTest_->sectionKey(), nullptr);
+                    journal.reset();
+                }
+            }
+        }
+        QString where;
+        if (fullTest_->stage() == FullTestSequence::Stage::Break) {
+            where = QStringLiteral("during the break before %1").arg(section);
+        } else if (journal) {
+            const int left = secondsLeft(*journal);
+            where = QStringLiteral("in %1 at question %2 with %3 minutes %4 seconds left")
+                        .arg(section)
+                        .arg(journal->qnum)
+                        .arg(left / 60)
+                        .arg(left % 60);
+        } else {
+            where = QStringLiteral("at the start of %1").arg(section);
+        }
+        const bool resume =
+            platform_.msgBox(introduction_.get(),
+                             QStringLiteral("%1 was interrupted %2. Resume it?")
+                                 .arg(fullTestTitle(fullTest_->testnumber()), where),
+                             msgbox::YesNoQuestion, QStringLiteral("Interrupted full test")) == msgbox::Yes;
+        introduction()->hide();
+        if (fullTest_->stage() == FullTestSequence::Stage::Break) {
+            // The break goes on from now with what it had when the box came: the time the
+            // student took to answer it is not charged, as a resumed section's is not.
+            const FullTestState asked = fullTest_->state(now);
+            fullTest_ = FullTestSequence::restore(asked, platform_.now(), &error);
+            if (resume) {
+                writeFullTest();
+                showBetween();
+            } else {
+                fullTest_->stop();
+                writeFullTest();
+                finishFullTest();
+            }
+            return true;
+        }
+        if (!journal) {
+            if (resume) {
+                startFullTestSection();
+            } else {
+                fullTest_->stop();
+                writeFullTest();
+                finishFullTest();
+            }
+            return true;
+        }
+        // The clock goes on from the moment of the answer, not of the question.
+        SharedRecord running = fullTestRecord();
+        resumeSection(running, *journal, platform_.now(), &error);
+        record_ = std::move(running);
+        attemptOpened_ = false;
+        sectionKey_ = fullTest_->sectionKey();
+        sectionLock_ = std::move(sectionLock);
+        sectionRecorded_ = false;
+        if (resume) {
+            showResumed();
+        } else {
+            // Ended where it stood and scored, as a section alone is; the full test ends with it.
+            loadbank(record_);
+            record_.running = 0;
+            sectionInterrupted_ = true;
+            recordSection();
+            fullTest_->sectionEnded(platform_.now());
+            fullTest_->stop();
+            writeFullTest();
+            finishFullTest();
+        }
+        return true;
+    }
+    return false;
 }

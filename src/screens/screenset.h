@@ -7,6 +7,7 @@
 // what was shown before can show again.
 
 #include "bank/bank.h"
+#include "fulltest/fulltestsequence.h"
 #include "state/sharedrecord.h"
 #include "state/startup.h"
 #include "ui/scaledscreen.h"
@@ -29,6 +30,8 @@ class PrintScreen;
 class HistoryScreen;
 class PracticeScreen;
 class TestChooserScreen;
+class BetweenSectionsScreen;
+class ScoreReportScreen;
 class QLockFile;
 struct PracticeAnswer;
 
@@ -49,7 +52,7 @@ public:
     void endSplash() override;  // the splash is over: show the introduction screen, unload the splash
     void showIntroduction();
     // Press to Start: a fresh record with the introduction's level and time allowed, and a new
-    // test screen on it.
+    // test screen on it; or, when a full test is chosen, its first section.
     void startSection();
     // A section is over (time, End Section or its last answer): it goes into the history of
     // attempts first, then its answer page shows.
@@ -72,7 +75,7 @@ public:
     void showHistory();
     // Shows the answer page of an attempt of the history, as it was when its section finished;
     // false, with a message, when it cannot be read or shown.
-    bool openAttempt(qint64 id);
+    bool openAttempt(qint64 id, bool fromReport = false);
     // Leaves Past Results or Practice for the introduction, on a fresh record with the
     // introduction's choices, as it stood before any attempt was opened.
     void backToIntroduction();
@@ -104,6 +107,31 @@ public:
     // does not carry or whose bank does not read (said in a box).
     bool chooseTest(int testkind, int testnumber);
 
+    // Full tests: GRE Verbal, GRE Math and GRE Analytical of one test number in one sitting
+    // (src/fulltest). Chosen in the grid (or with --full-test), the introduction says so and
+    // Press to Start runs them; false, with nothing changed, for a test whose three sections are
+    // not all carried.
+    bool chooseFullTest(int testnumber);
+    int fullTestChosen() const { return fullTestChosen_; }  // its test number; 0: a single section
+    const FullTestSequence* fullTest() const { return fullTest_ ? &*fullTest_ : nullptr; }
+    // Continue between sections: the next section now.
+    void continueFullTest();
+    // The break's clock: its caption, and the next section when it is over.
+    void fullTestTick();
+    // After the splash: a full test cut off by a crash is offered to be taken up again where it
+    // stopped, or ended with the sections done. True when one was offered.
+    bool offerInterruptedFullTest();
+    // The score report of a full test, from its attempts in the history.
+    void showScoreReport(const QString& fullTestId, int testnumber, int timepercent);
+    // A section's answer page from the score report; its Back returns to the report.
+    void openReportSection(int section);
+    bool pageFromReport() const { return pageFromReport_; }
+    // The answer page's Back to Introduction (and Esc): the report it was opened from, or the
+    // introduction.
+    void leaveAnswerPage();
+    // The report's Back to Introduction (and Esc).
+    void leaveReport();
+
     // Where Save Test writes and Review Prior Test reads, for the test in use.
     QString savePath;
     // The saved-test file of any test: savePath for the one in use, each test's own for the others.
@@ -131,6 +159,8 @@ public:
     HistoryScreen* historyScreen() const { return historyScreen_.get(); }
     PracticeScreen* practiceScreen() const { return practiceScreen_.get(); }
     TestChooserScreen* chooser() const { return chooser_.get(); }
+    BetweenSectionsScreen* betweenScreen() const { return betweenScreen_.get(); }
+    ScoreReportScreen* reportScreen() const { return reportScreen_.get(); }
 
 private:
     template <typename Screen>
@@ -148,6 +178,18 @@ private:
     // A lock of the section with this key; held, or nothing when another copy holds it.
     std::unique_ptr<QLockFile> lockSection(const QString& key) const;
     void endJournal();  // the section's journal and lock go
+    // A section put back from its journal into the record: shown paused, as it was.
+    void showResumed();
+    bool chooseTestFor(int testkind, int testnumber, int fullTest);
+    // A fresh record of the full test's running section, at its level and time allowed.
+    SharedRecord fullTestRecord() const;
+    void startFullTest();
+    void startFullTestSection();
+    void writeFullTest();
+    // The running section of a full test ended and is recorded: the break, or the report.
+    void fullTestSectionEnded();
+    void showBetween();
+    void finishFullTest();
     // Tells the student something about the history, unless it was said before in this run.
     void tellHistory(const QString& what);
 
@@ -163,6 +205,8 @@ private:
     std::unique_ptr<HistoryScreen> historyScreen_;  // after history_: its table reads the store
     std::unique_ptr<PracticeScreen> practiceScreen_;
     std::unique_ptr<TestChooserScreen> chooser_;
+    std::unique_ptr<BetweenSectionsScreen> betweenScreen_;
+    std::unique_ptr<ScoreReportScreen> reportScreen_;
     SplashScreen* splash_ = nullptr;
     QPointer<SplashScreen> endingSplash_;  // unloaded, its deleteLater not yet run
     bool introductionShown_ = false;
@@ -176,6 +220,11 @@ private:
     bool sectionInterrupted_ = false;  // taken from a journal and ended there
     bool sectionRecorded_ = false;     // the ending section's attempt is in the history already
     QStringList historyTold_;  // what tellHistory has said
+    int fullTestChosen_ = 0;
+    std::optional<FullTestSequence> fullTest_;  // the full test running, from Press to Start to its report
+    std::unique_ptr<QLockFile> fullTestLock_;   // tells other copies it is not theirs to take up
+    double breakWritten_ = 0;                   // when the break's time left was last kept
+    bool pageFromReport_ = false;
     struct PageRecord {
         SharedRecord record;
         bool attemptOpened;

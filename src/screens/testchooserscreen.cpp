@@ -1,6 +1,7 @@
 #include "testchooserscreen.h"
 
 #include "bank/bank.h"
+#include "fulltest/fulltestsequence.h"
 #include "screenset.h"
 #include "state/testkinds.h"
 #include "ui/twips.h"
@@ -52,9 +53,26 @@ TestChooserScreen::TestChooserScreen(ScreenSet& screens)
         testButtons[i] = b;
     }
 
+    // The full tests in the GRE Analytical column, in the GMAT's rows.
+    for (std::size_t i = 0; i < fullTestButtons.size(); ++i) {
+        const int number = int(i) + 1;
+        auto* b = new QPushButton(fullTestTitle(number), canvas());
+        b->setObjectName(QStringLiteral("fullTestButton%1").arg(number));
+        widgets::place(b, 6000 + columnSpread, gmatButtons[i].top - gridRaise, 2055, seriesButtonHeight);
+        widgets::setFace(b, 0x00FFE0C0);  // light blue: three sections, not one
+        widgets::setFore(b, 0x00000000);
+        QPalette greyed = b->palette();
+        greyed.setColor(QPalette::Disabled, QPalette::ButtonText, widgets::color(0x00808080));
+        b->setPalette(greyed);
+        widgets::setFont(b, widgets::font(QStringLiteral("MS Sans Serif"), 8.25));
+        widgets::fitText(b);
+        connect(b, &QPushButton::clicked, this, [this, number] { screens_.chooseFullTest(number); });
+        fullTestButtons[i] = b;
+    }
+
     cancelButton = new QPushButton(QStringLiteral("Cancel"), canvas());
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    widgets::place(cancelButton, 6000 + columnSpread, 4980 - gridRaise + 60, 2055, 375);
+    widgets::place(cancelButton, 6000 + columnSpread, 4980 - gridRaise + 600, 2055, 375);
     widgets::setFont(cancelButton, widgets::font(QStringLiteral("MS Sans Serif"), 8.25));
     widgets::setFace(cancelButton, widgets::buttonFace);
     widgets::fitText(cancelButton);
@@ -64,7 +82,10 @@ TestChooserScreen::TestChooserScreen(ScreenSet& screens)
     // Column by column, as the grid reads; Cancel last.
     for (std::size_t i = 1; i < testButtons.size(); ++i)
         setTabOrder(testButtons[i - 1], testButtons[i]);
-    setTabOrder(testButtons.back(), cancelButton);
+    setTabOrder(testButtons.back(), fullTestButtons.front());
+    for (std::size_t i = 1; i < fullTestButtons.size(); ++i)
+        setTabOrder(fullTestButtons[i - 1], fullTestButtons[i]);
+    setTabOrder(fullTestButtons.back(), cancelButton);
 }
 
 const SeriesButton& TestChooserScreen::testOf(std::size_t button)
@@ -90,6 +111,15 @@ void TestChooserScreen::load()
             b->setToolTip(b->accessibleDescription());
         }
     }
+    for (std::size_t i = 0; i < fullTestButtons.size(); ++i) {
+        const int number = int(i) + 1;
+        QPushButton* b = fullTestButtons[i];
+        b->setEnabled(fullTestCarried(number));
+        b->setAccessibleDescription(
+            b->isEnabled() ? QStringLiteral("GRE Verbal, GRE Math and GRE Analytical %1 in one sitting").arg(number)
+                           : QStringLiteral("%1 is not included yet").arg(fullTestTitle(number)));
+        b->setToolTip(b->isEnabled() ? QString() : b->accessibleDescription());
+    }
 }
 
 void TestChooserScreen::showCurrent()
@@ -98,7 +128,8 @@ void TestChooserScreen::showCurrent()
     for (std::size_t i = 0; i < testButtons.size(); ++i) {
         const SeriesButton& s = testOf(i);
         QPushButton* b = testButtons[i];
-        const bool current = s.testkind == in.testkind && s.testnumber == in.testnumber;
+        const bool current =
+            !screens_.fullTestChosen() && s.testkind == in.testkind && s.testnumber == in.testnumber;
         if (b->isEnabled())
             b->setAccessibleDescription(
                 current ? QStringLiteral("The test in use")
@@ -106,6 +137,9 @@ void TestChooserScreen::showCurrent()
         if (current)
             b->setFocus();
     }
+    for (std::size_t i = 0; i < fullTestButtons.size(); ++i)
+        if (screens_.fullTestChosen() == int(i) + 1)
+            fullTestButtons[i]->setFocus();
 }
 
 void TestChooserScreen::keyPressEvent(QKeyEvent* event)

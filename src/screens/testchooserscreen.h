@@ -2,7 +2,7 @@
 // Change Test: the grid of the series' nine GRE tests (GRE Math, GRE Verbal and GRE Analytical
 // columns, tests 1 to 3 in rows) and, under it, the GMAT's six (GMAT Quantitative and GMAT Verbal).
 // A test the program carries starts its section's introduction; one it does not carry is disabled,
-// and says it is not included yet.
+// and says it is not included yet. Beside the GMAT's rows, the full GRE tests.
 
 #include "testseries.h"
 #include "ui/scaledscreen.h"
@@ -33,6 +33,9 @@ public:
     std::array<QPushButton*, 15> testButtons{};
     // The test of each button, in the same order.
     static const SeriesButton& testOf(std::size_t button);
+    // Full GRE Test 1 to 3: the three GRE sections of a test in one sitting, in the column under
+    // GRE Analytical, beside the GMAT's rows; enabled when all three sections are carried.
+    std::array<QPushButton*, 3> fullTestButtons{};
     QPushButton* cancelButton;
 
 protected:

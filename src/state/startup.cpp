@@ -4,6 +4,7 @@
 #include "buildconfig.h"
 #include "sharedrecord.h"
 #include "testkinds.h"
+#include "fulltest/fulltestsequence.h"
 
 #include <QCommandLineParser>
 
@@ -47,6 +48,13 @@ QCommandLineOption testOption()
             QStringLiteral("N")};
 }
 
+QCommandLineOption fullTestOption()
+{
+    return {QStringLiteral("full-test"),
+            QStringLiteral("Take a full GRE test for this run: GRE Verbal, GRE Math and GRE Analytical of the test "
+                           "--test names (1 unless given) in one sitting.")};
+}
+
 }  // namespace
 
 QString carriedText(const std::vector<CarriedTest>& carried)
@@ -71,6 +79,7 @@ void addStartOptions(QCommandLineParser& parser)
     parser.addOption(zoomOption());
     parser.addOption(sectionCommandOption());
     parser.addOption(testOption());
+    parser.addOption(fullTestOption());
 }
 
 StartChoice chooseStart(const QStringList& arguments, const BuildConfig& build, const QString& kept,
@@ -92,8 +101,9 @@ StartChoice chooseStart(const QStringList& arguments, const BuildConfig& build, 
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption zoom = zoomOption(), section = sectionCommandOption(), test = testOption();
-    parser.addOptions({zoom, section, test});
+    const QCommandLineOption zoom = zoomOption(), section = sectionCommandOption(), test = testOption(),
+                             fullTest = fullTestOption();
+    parser.addOptions({zoom, section, test, fullTest});
     // --help and --version are answered before this is asked; here they are only let through.
     parser.addHelpOption();
     parser.addVersionOption();
@@ -110,6 +120,27 @@ StartChoice chooseStart(const QStringList& arguments, const BuildConfig& build, 
                                  .arg(parser.value(zoom));
             return choice;
         }
+    }
+    if (parser.isSet(fullTest)) {
+        // The three GRE sections of one test: each must be carried.
+        if (parser.isSet(section)) {
+            choice.refusal = QStringLiteral("--full-test gives the three GRE sections; it takes no --section");
+            return choice;
+        }
+        bool number = true;
+        const int n = parser.isSet(test) ? parser.value(test).toInt(&number) : 1;
+        const bool whole = number && std::all_of(FullTestSequence::kinds.begin(), FullTestSequence::kinds.end(),
+                                                   [&](int kind) { return carries(carried, kind, n); });
+        if (!whole) {
+            choice.refusal = QStringLiteral("there is no full GRE test \"%1\" here: its three GRE sections are not all "
+                                            "included; the tests are %2")
+                                 .arg(parser.isSet(test) ? parser.value(test) : QStringLiteral("1"), carriedText(carried));
+            return choice;
+        }
+        choice.config.testkind = FullTestSequence::kinds[0];
+        choice.config.testnumber = n;
+        choice.config.fulltest = n;
+        return choice;
     }
     if (!parser.isSet(section) && !parser.isSet(test))
         return choice;

@@ -19,6 +19,7 @@ struct BuildConfig {
     int testnumber;
     int offermore;
     int allowprint;
+    int fulltest = 0;  // Full GRE Test N chosen on the command line (GRE Verbal N is the test); 0: none
 
     // The constants this build was configured with.
     static BuildConfig fromBuild();

@@ -1,4 +1,5 @@
 #include "bank/bank.h"
+#include "fulltest/fulltestsequence.h"
 #include "history/attempttable.h"
 #include "history/historystore.h"
 #include "history/journal.h"
@@ -560,6 +561,76 @@ private Q_SLOTS:
         QCOMPARE(sections.size(), std::size_t(1));
         QCOMPARE(sections[0].testkind, 3);
         QCOMPARE(sections[0].scores, (std::vector<std::pair<int, int>>{{1, shownScore(3, 30)}}));
+    }
+
+    // A version-5 history (as that version's last step left it, one attempt and a section's
+    // journal in it) is upgraded in place: its attempt and journal are kept and belong to no full
+    // test, and it takes full tests, their attempts and their state.
+    void versionFiveGainsFullTests()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        QString error;
+        {
+            HistoryStore store(path);
+            QVERIFY2(store.record(attemptOf(finishedSection(6), at(1)), &error), qPrintable(error));
+            SharedRecord running = finishedSection(4);
+            QVERIFY2(store.writeJournal(QStringLiteral("running"), journalOf(running, 0, at(2)), &error),
+                     qPrintable(error));
+        }
+        {
+            // Back to version 5: what the last step added, taken away again.
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("version5"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const char* statement : {"DROP TABLE fulltest", "DROP INDEX attempt_fulltest",
+                                          "ALTER TABLE attempt DROP COLUMN fulltest", "PRAGMA user_version = 5"})
+                QVERIFY2(q.exec(QLatin1String(statement)), qPrintable(q.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("version5"));
+
+        HistoryStore store(path);
+        QVERIFY2(store.isOpen() && store.notice().isEmpty(), qPrintable(store.notice()));
+        std::vector<Attempt> kept = store.attempts(true, &error);
+        QCOMPARE(kept.size(), std::size_t(1));
+        QCOMPARE(kept[0].answered, 6);
+        QVERIFY(kept[0].fulltest.isEmpty());
+        QCOMPARE(store.journals(3, 1, &error).size(), std::size_t(1));
+        QVERIFY(store.fullTests(&error).empty());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        // A full test's state, kept and read back while it runs, and gone from the unfinished
+        // once it reaches its report.
+        FullTestSequence sitting(QStringLiteral("sitting"), 1, 2, 150, at(3));
+        sitting.start();
+        sitting.setSectionKey(QStringLiteral("key"));
+        QVERIFY2(store.writeFullTest(sitting.state(0), &error), qPrintable(error));
+        std::vector<FullTestState> open = store.unfinishedFullTests(&error);
+        QCOMPARE(open.size(), std::size_t(1));
+        QCOMPARE(open[0].id, QStringLiteral("sitting"));
+        QCOMPARE(open[0].started, at(3));
+        QCOMPARE(open[0].timepercent, 150);
+        QCOMPARE(open[0].sectionKey, QStringLiteral("key"));
+        Attempt verbal = attemptOf(finishedSection(5, 1, 150), at(4));
+        verbal.key = QStringLiteral("key");
+        verbal.fulltest = QStringLiteral("sitting");
+        QVERIFY2(store.record(verbal, &error), qPrintable(error));
+        sitting.sectionEnded(0);
+        sitting.stop();
+        QVERIFY2(store.writeFullTest(sitting.state(0), &error), qPrintable(error));
+        QVERIFY(store.unfinishedFullTests(&error).empty());
+        const std::vector<Attempt> of = store.fullTestAttempts(QStringLiteral("sitting"), &error);
+        QCOMPARE(of.size(), std::size_t(1));
+        QCOMPARE(of[0].answered, 5);
+        QCOMPARE(of[0].fulltest, QStringLiteral("sitting"));
+        const std::vector<FullTestRow> rows = store.fullTests(&error);
+        QCOMPARE(rows.size(), std::size_t(1));
+        QCOMPARE(rows[0].attempts[0], of[0].id);
+        QCOMPARE(rows[0].attempts[1], qint64(0));
+        QCOMPARE(rows[0].scores[0], of[0].sectscore);
+        QCOMPARE(store.attempts(false, &error).size(), std::size_t(2));
     }
 
     // An earlier version's history is brought to this one's: its attempts are counted by question

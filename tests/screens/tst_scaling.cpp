@@ -2,6 +2,7 @@
 #include "history/historystore.h"
 #include "results/pacechart.h"
 #include "screens/answerpagescreen.h"
+#include "screens/betweensectionsscreen.h"
 #include "screens/historyscreen.h"
 #include "screens/introductionscreen.h"
 #include "screens/kindruns.h"
@@ -9,6 +10,7 @@
 #include "screens/practicescreen.h"
 #include "screens/printscreen.h"
 #include "screens/questionview.h"
+#include "screens/scorereportscreen.h"
 #include "screens/screenset.h"
 #include "screens/testchooserscreen.h"
 #include "screens/testscreen.h"
@@ -466,6 +468,37 @@ private Q_SLOTS:
         }
         QCOMPARE(p->page(), PracticeScreen::Page::Summary);
         look(p, "practice, the summary");
+
+        // A full test: the screen between sections, the score report (Answer Page buttons,
+        // the longest weakest types), the report's answer page, and the full tests' table in
+        // Past Results.
+        p->hide();
+        QVERIFY(r.screens.chooseFullTest(1));
+        r.screens.introduction()->doubleTimeOption->click();
+        look(r.screens.introduction(), "introduction, a full test chosen");
+        r.screens.introduction()->startButton->click();
+        for (int k = 0; k < 3; ++k) {
+            TestScreen* s = r.screens.testScreen();
+            for (int q = 0; q < 12; ++q) {
+                r.platform.time += 50;
+                s->answerCircles[q % 3]->click();
+                s->nextQuestionButton->click();
+                s->nextQuestionButton->click();
+            }
+            r.platform.answers = {msgbox::Yes};
+            s->endSectionButton->click();
+            if (k < 2) {
+                look(r.screens.betweenScreen(), "between sections");
+                r.screens.betweenScreen()->continueButton->click();
+            }
+        }
+        look(r.screens.reportScreen(), "the score report");
+        r.screens.reportScreen()->rows[2].answerPageButton->click();
+        look(r.screens.answerPage(), "an answer page from the score report");
+        r.screens.answerPage()->backButton->click();
+        r.screens.reportScreen()->hide();
+        r.screens.showHistory();
+        look(r.screens.historyScreen(), "Past Results with a full test");
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 

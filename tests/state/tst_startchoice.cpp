@@ -89,6 +89,44 @@ private Q_SLOTS:
         QCOMPARE(choice.config.offermore, 0);
     }
 
+    // --full-test takes GRE Verbal of its test as the test in use, and is refused, as a test not
+    // carried is, when any of the three GRE sections of that test is not carried.
+    void fullTestChoice_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("fulltest");
+        QTest::addColumn<QString>("refusal");
+        const QString none;
+        QTest::newRow("test 1 alone") << QStringList{QStringLiteral("--full-test")} << 1 << none;
+        QTest::newRow("test 1 named") << QStringList{QStringLiteral("--full-test"), QStringLiteral("--test"),
+                                                     QStringLiteral("1")}
+                                      << 1 << none;
+        QTest::newRow("test 2: GRE Math 2 missing")
+            << QStringList{QStringLiteral("--full-test"), QStringLiteral("--test=2")} << 0
+            << QStringLiteral("there is no full GRE test \"2\" here: its three GRE sections are not all included; "
+                              "the tests are ");
+        QTest::newRow("with a section") << QStringList{QStringLiteral("--full-test"), QStringLiteral("--section"),
+                                                       QStringLiteral("gre-math")}
+                                        << 0 << QStringLiteral("--full-test gives the three GRE sections");
+    }
+    void fullTestChoice()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, fulltest);
+        QFETCH(QString, refusal);
+        arguments.prepend(QStringLiteral("catpractice"));
+        const std::vector<CarriedTest> carried{{2, 1}, {3, 1}, {3, 2}, {3, 3}, {4, 1}, {4, 2}};
+        const StartChoice choice = chooseStart(arguments, BuildConfig{2, 1, 0, 1}, QString(), carried);
+        if (refusal.isEmpty()) {
+            QVERIFY2(choice.refusal.isEmpty(), qPrintable(choice.refusal));
+            QCOMPARE(choice.config.testkind, 3);
+            QCOMPARE(choice.config.testnumber, fulltest);
+        } else {
+            QVERIFY2(choice.refusal.contains(refusal), qPrintable(choice.refusal));
+        }
+        QCOMPARE(choice.config.fulltest, fulltest);
+    }
+
     // The kept value is what the program writes when a test is chosen, and reads back as that test.
     void keptValueReadsBack()
     {
