@@ -5,6 +5,8 @@
 // (a section ended, Continue, the clock's reading) and ask it what comes next; its state goes
 // into the history so that a crash anywhere takes the sitting up where it stopped.
 
+#include "state/testkinds.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -32,7 +34,8 @@ public:
     static constexpr int sectionCount = 3;
     static constexpr double breakSeconds = 600;
     // The sections in the order they are given: GRE Verbal, GRE Math, GRE Analytical.
-    static constexpr std::array<int, sectionCount> kinds = {3, 2, 4};
+    static constexpr std::array<int, sectionCount> kinds = {int(TestKind::GreVerbal), int(TestKind::GreMath),
+                                                            int(TestKind::GreAnalytical)};
 
     FullTestSequence(QString id, int testnumber, int skilllevel, int timepercent, QDateTime started);
 
