@@ -1,6 +1,7 @@
 #include "scorereportscreen.h"
 
 #include "fulltest/fulltestsequence.h"
+#include "screenkeys.h"
 #include "screenset.h"
 #include "state/testkinds.h"
 #include "ui/platform.h"
@@ -153,22 +154,8 @@ void ScoreReportScreen::print()
 
 void ScoreReportScreen::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-        case Qt::Key_Escape:
-            backButton->click();
-            return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // Enter presses the button with the focus, as Space does.
-            if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isEnabled()) {
-                b->click();
-                return;
-            }
-            break;
-        default:
-            break;
-    }
-    ScaledScreen::keyPressEvent(event);
+    if (!buttonScreenKey(this, event, [this] { backButton->click(); }))
+        ScaledScreen::keyPressEvent(event);
 }
 
 void ScoreReportScreen::closeEvent(QCloseEvent* event)

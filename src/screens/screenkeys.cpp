@@ -70,3 +70,21 @@ bool ScreenKeys::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+bool buttonScreenKey(QWidget* screen, QKeyEvent* event, const std::function<void()>& escape)
+{
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            escape();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (auto* b = qobject_cast<QPushButton*>(screen->focusWidget()); b && b->isEnabled()) {
+                b->click();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}

@@ -44,3 +44,7 @@ private:
     std::vector<QPushButton*> buttons_;
     KeyHold hold_;
 };
+
+// The keys of a screen of buttons: Esc does `escape`, and Enter presses the button that has the
+// focus, as Space does. True when the key was taken; the screen's own handler gets any other.
+bool buttonScreenKey(QWidget* screen, QKeyEvent* event, const std::function<void()>& escape);

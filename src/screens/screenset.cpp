@@ -249,7 +249,13 @@ void ScreenSet::startSection()
         startFullTest();
         return;
     }
-    record_ = freshRecord();
+    beginSection(freshRecord());
+    showTestScreen();
+}
+
+void ScreenSet::beginSection(SharedRecord fresh)
+{
+    record_ = std::move(fresh);
     attemptOpened_ = false;
     record_.running = 1;
     endJournal();
@@ -257,7 +263,6 @@ void ScreenSet::startSection()
     sectionLock_ = lockSection(sectionKey_);
     sectionInterrupted_ = false;
     sectionRecorded_ = false;
-    showTestScreen();
 }
 
 std::unique_ptr<QLockFile> ScreenSet::lockSection(const QString& key) const
@@ -605,14 +610,7 @@ void ScreenSet::startFullTest()
 
 void ScreenSet::startFullTestSection()
 {
-    record_ = fullTestRecord();
-    attemptOpened_ = false;
-    record_.running = 1;
-    endJournal();
-    sectionKey_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    sectionLock_ = lockSection(sectionKey_);
-    sectionInterrupted_ = false;
-    sectionRecorded_ = false;
+    beginSection(fullTestRecord());
     fullTest_->setSectionKey(sectionKey_);
     // Kept before the section's first journal: a crash from here on finds the section under its
     // full test.

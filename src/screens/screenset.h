@@ -185,6 +185,8 @@ private:
     SharedRecord fullTestRecord() const;
     void startFullTest();
     void startFullTestSection();
+    // Puts `fresh` in place as a new running section: a key and lock of its own, no journal yet.
+    void beginSection(SharedRecord fresh);
     void writeFullTest();
     // The running section of a full test ended and is recorded: the break, or the report.
     void fullTestSectionEnded();

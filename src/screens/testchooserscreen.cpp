@@ -2,6 +2,7 @@
 
 #include "bank/bank.h"
 #include "fulltest/fulltestsequence.h"
+#include "screenkeys.h"
 #include "screenset.h"
 #include "state/testkinds.h"
 #include "ui/twips.h"
@@ -144,22 +145,8 @@ void TestChooserScreen::showCurrent()
 
 void TestChooserScreen::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-        case Qt::Key_Escape:
-            screens_.leaveChooser();
-            return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // Enter presses the button with the focus, as Space does.
-            if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isEnabled()) {
-                b->click();
-                return;
-            }
-            break;
-        default:
-            break;
-    }
-    ScaledScreen::keyPressEvent(event);
+    if (!buttonScreenKey(this, event, [this] { screens_.leaveChooser(); }))
+        ScaledScreen::keyPressEvent(event);
 }
 
 void TestChooserScreen::closeEvent(QCloseEvent* event)

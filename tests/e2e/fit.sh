@@ -66,10 +66,4 @@ if [ "${1:-}" = --inside-bus ]; then
     exit 0
 fi
 
-e2e_require Xvfb xdotool xwininfo import md5sum
-e2e_require_atspi
-e2e_program_and_shots "$@"
-e2e_start_x
-t0=$(now_ms)
-e2e_run_in_bus "$here/fit.sh" || e2e_fail "the fitted run failed"
-echo "PASS: fit ($(($(now_ms) - t0)) ms)"
+e2e_run_outside_bus "fit" Xvfb xdotool xwininfo import md5sum -- "$@"

@@ -473,6 +473,27 @@ saved_changed() { [ "$(saved_stamp)" != "$1" ]; }
 # Runs this script again as `SCRIPT --inside-bus` under dbus-run-session, so that the session bus,
 # the accessibility bus it starts and their daemons all end with the run. Their chatter goes to
 # a log that is shown only when the run fails.
+# e2e_run_outside_bus NAME TOOL... -- PROGRAM ARGS...: the outer half of a script that runs inside
+# a session bus: the tools it needs (TOOL...) and a screen reader, the program with its
+# screenshots, a private X server, and the calling script again with --inside-bus; "PASS: NAME"
+# with the time it took, or a failure naming the run.
+e2e_run_outside_bus()
+{
+    local name=$1 script t0
+    script=$(cd "$(dirname "${BASH_SOURCE[1]}")" && pwd)/$(basename "${BASH_SOURCE[1]}")
+    shift
+    local tools=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do tools+=("$1"); shift; done
+    [ "${1:-}" = -- ] && shift
+    e2e_require "${tools[@]}"
+    e2e_require_atspi
+    e2e_program_and_shots "$@"
+    e2e_start_x
+    t0=$(now_ms)
+    e2e_run_in_bus "$script" || e2e_fail "the $name run failed"
+    echo "PASS: $name ($(($(now_ms) - t0)) ms)"
+}
+
 e2e_run_in_bus()
 {
     local script=$1 rc pid

@@ -92,10 +92,4 @@ if [ "${1:-}" = --inside-bus ]; then
     exit 0
 fi
 
-e2e_require Xvfb xdotool xwininfo import sqlite3
-e2e_require_atspi
-e2e_program_and_shots "$@"
-e2e_start_x
-t0=$(now_ms)
-e2e_run_in_bus "$here/moresections.sh" || e2e_fail "the runs of the other sections failed"
-echo "PASS: more sections ($(($(now_ms) - t0)) ms)"
+e2e_run_outside_bus "more sections" Xvfb xdotool xwininfo import sqlite3 -- "$@"

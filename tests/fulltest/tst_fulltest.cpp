@@ -12,6 +12,7 @@
 #include "screens/betweensectionsscreen.h"
 #include "screens/historyscreen.h"
 #include "screens/introductionscreen.h"
+#include "screens/pagerun.h"
 #include "screens/scorereportscreen.h"
 #include "screens/screenset.h"
 #include "screens/testchooserscreen.h"
@@ -39,32 +40,13 @@ using Stage = FullTestSequence::Stage;
 
 namespace {
 
-// One run of the program on a history of the test's own.
-struct Program {
-    FakePlatform platform;
-    SharedRecord record;
-    ScreenSet screens;
-    Program(const QString& history, double time) : screens(record, platform, {3, 1, 0, 1})
-    {
-        platform.time = time;
-        screens.historyPath = history;
-        screens.savePath = QFileInfo(history).absoluteDir().filePath(QStringLiteral("savetestgre1v.dat"));
-    }
-    void start()
-    {
-        screens.start();
-        screens.endSplash();
-    }
-    TestScreen* t() const { return screens.testScreen(); }
+struct Program : ProgramRun {
+    using ProgramRun::ProgramRun;
+    TestScreen* t() const { return test(); }
     // `count` answers of 40 s each, every other one B, the others C.
     void answer(int count)
     {
-        for (int q = 0; q < count; ++q) {
-            platform.time += 40;
-            t()->answerCircles[q % 2 ? 2 : 1]->click();
-            t()->nextQuestionButton->click();
-            t()->nextQuestionButton->click();
-        }
+        answerQuestions(t(), platform, 0, count, 40, [](int q) { return q % 2 ? 2 : 1; });
     }
     void endSection()
     {

@@ -37,6 +37,39 @@ struct Run {
     AnswerPageScreen* page() const { return screens.answerPage(); }
 };
 
+// Confirms `count` answers on the test screen from question `from` on, each `seconds` after the
+// last on the fake clock; `circle(q)` is question q's answer (0 for A).
+inline void answerQuestions(TestScreen* f, FakePlatform& platform, int from, int count, double seconds,
+                            int (*circle)(int))
+{
+    for (int q = from; q < from + count; ++q) {
+        platform.time += seconds;
+        f->answerCircles[circle(q)]->click();
+        f->nextQuestionButton->click();
+        f->nextQuestionButton->click();
+    }
+}
+
+// One run of the program on a history of the test's own (the saved test beside it), its clock at
+// `time` and started when the test says so: a run a crash cuts off, and the next one takes up.
+struct ProgramRun {
+    FakePlatform platform;
+    SharedRecord record;
+    ScreenSet screens;
+    ProgramRun(const QString& history, double time) : screens(record, platform, {3, 1, 0, 1})
+    {
+        platform.time = time;
+        screens.historyPath = history;
+        screens.savePath = QFileInfo(history).absoluteDir().filePath(QStringLiteral("savetestgre1v.dat"));
+    }
+    void start()
+    {
+        screens.start();
+        screens.endSplash();
+    }
+    TestScreen* test() const { return screens.testScreen(); }
+};
+
 // Sits a section of five answers, ended with End Section, and returns on the answer page.
 inline void sitSection(Run& r)
 {

@@ -19,32 +19,13 @@
 
 namespace {
 
-// One run of the program on a history of the test's own.
-struct Program {
-    FakePlatform platform;
-    SharedRecord record;
-    ScreenSet screens;
-    Program(const QString& history, double time) : screens(record, platform, {3, 1, 0, 1})
-    {
-        platform.time = time;
-        screens.historyPath = history;
-        screens.savePath = QFileInfo(history).absoluteDir().filePath(QStringLiteral("savetestgre1v.dat"));
-    }
-    void start()
-    {
-        screens.start();
-        screens.endSplash();
-    }
-    TestScreen* f() const { return screens.testScreen(); }
+struct Program : ProgramRun {
+    using ProgramRun::ProgramRun;
+    TestScreen* f() const { return test(); }
     // `count` answers of 37 s each, from question `from` on; every third one C, the others B.
     void answer(int from, int count)
     {
-        for (int q = from; q < from + count; ++q) {
-            platform.time += 37;
-            f()->answerCircles[q % 3 == 0 ? 2 : 1]->click();
-            f()->nextQuestionButton->click();
-            f()->nextQuestionButton->click();
-        }
+        answerQuestions(f(), platform, from, count, 37, [](int q) { return q % 3 == 0 ? 2 : 1; });
     }
 };
 
