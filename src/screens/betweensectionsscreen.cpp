@@ -14,23 +14,6 @@
 
 #include <cmath>
 
-namespace {
-
-QLabel* label(QWidget* parent, const char* name, double l, double t, double w, double h, const QFont& font)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    widgets::place(label, l, t, w, h);
-    widgets::setFont(label, font);
-    widgets::setFore(label, 0x00000000);
-    return label;
-}
-
-}  // namespace
-
 BetweenSectionsScreen::BetweenSectionsScreen(ScreenSet& screens)
     : ScaledScreen(designedWidth, designedHeight), screens_(screens)
 {
@@ -40,12 +23,12 @@ BetweenSectionsScreen::BetweenSectionsScreen(ScreenSet& screens)
     widgets::setFont(canvas(), widgets::font(QStringLiteral("MS Sans Serif"), 9.75));
     resize(twips::toPx(designedWidth), twips::toPx(designedHeight));
 
-    titleLabel = label(canvas(), "titleLabel", 360, 240, 8760, 480, widgets::font(QStringLiteral("Arial"), 17.25, true));
-    doneLabel = label(canvas(), "doneLabel", 360, 960, 8760, 360, widgets::font(QStringLiteral("MS Sans Serif"), 9.75));
-    nextLabel = label(canvas(), "nextLabel", 360, 1440, 8760, 480, widgets::font(QStringLiteral("Arial"), 12, true));
-    breakNote = label(canvas(), "breakNote", 360, 2040, 8760, 720, widgets::font(QStringLiteral("MS Sans Serif"), 9.75));
+    titleLabel = widgets::textLabel(canvas(), "titleLabel", 360, 240, 8760, 480, widgets::font(QStringLiteral("Arial"), 17.25, true));
+    doneLabel = widgets::textLabel(canvas(), "doneLabel", 360, 960, 8760, 360, widgets::font(QStringLiteral("MS Sans Serif"), 9.75));
+    nextLabel = widgets::textLabel(canvas(), "nextLabel", 360, 1440, 8760, 480, widgets::font(QStringLiteral("Arial"), 12, true));
+    breakNote = widgets::textLabel(canvas(), "breakNote", 360, 2040, 8760, 720, widgets::font(QStringLiteral("MS Sans Serif"), 9.75));
     breakClockLabel =
-        label(canvas(), "breakClockLabel", 360, 2880, 8760, 480, widgets::font(QStringLiteral("Arial"), 14.25, true));
+        widgets::textLabel(canvas(), "breakClockLabel", 360, 2880, 8760, 480, widgets::font(QStringLiteral("Arial"), 14.25, true));
     widgets::setFore(breakClockLabel, 0x00800000);
 
     continueButton = new QPushButton(QStringLiteral("Continue"), canvas());

@@ -21,19 +21,6 @@ constexpr double columnWidth[] = {1800, 900, 1200, 1260, 900, 1740, 2340};
 constexpr double buttonLeft = 10740, buttonWidth = 1200;
 constexpr double headingTop = 1680, rowTop = 2160, rowHeight = 840;
 
-QLabel* label(QWidget* parent, const QString& name, double l, double t, double w, double h, const QFont& font)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    widgets::place(label, l, t, w, h);
-    widgets::setFont(label, font);
-    widgets::setFore(label, 0x00000000);
-    return label;
-}
-
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, double l, double t, double w,
                     double h)
 {
@@ -57,12 +44,12 @@ ScoreReportScreen::ScoreReportScreen(ScreenSet& screens)
     widgets::setFont(canvas(), widgets::font(QStringLiteral("MS Sans Serif"), 9.75));
     resize(twips::toPx(designedWidth), twips::toPx(designedHeight));
 
-    titleLabel = label(canvas(), QStringLiteral("titleLabel"), 120, 240, 11820, 480,
+    titleLabel = widgets::textLabel(canvas(), QStringLiteral("titleLabel"), 120, 240, 11820, 480,
                        widgets::font(QStringLiteral("Arial"), 17.25, true));
     titleLabel->setText(QStringLiteral("SCORE REPORT"));
     widgets::setFore(titleLabel, 0x00800000);
     widgets::fitText(titleLabel);
-    subtitleLabel = label(canvas(), QStringLiteral("subtitleLabel"), 120, 960, 11820, 360,
+    subtitleLabel = widgets::textLabel(canvas(), QStringLiteral("subtitleLabel"), 120, 960, 11820, 360,
                           widgets::font(QStringLiteral("MS Sans Serif"), 9.75));
 
     const QFont bold = widgets::font(QStringLiteral("MS Sans Serif"), 9.75, true);
@@ -70,7 +57,7 @@ ScoreReportScreen::ScoreReportScreen(ScreenSet& screens)
     static const char* const titles[] = {"Section", "Score", "Percentile", "Answered", "Right", "Time used",
                                          "Weakest type"};
     for (std::size_t c = 0; c < headings.size(); ++c) {
-        headings[c] = label(canvas(), QStringLiteral("heading%1").arg(c + 1), columnLeft[c], headingTop, columnWidth[c],
+        headings[c] = widgets::textLabel(canvas(), QStringLiteral("heading%1").arg(c + 1), columnLeft[c], headingTop, columnWidth[c],
                             360, bold);
         headings[c]->setText(QString::fromLatin1(titles[c]));
         widgets::fitText(headings[c]);
@@ -82,7 +69,7 @@ ScoreReportScreen::ScoreReportScreen(ScreenSet& screens)
         static const char* const names[] = {"section", "score", "percentile", "answered", "right", "timeUsed",
                                             "weakestType"};
         for (std::size_t c = 0; c < std::size(cells); ++c)
-            *cells[c] = label(canvas(), QStringLiteral("%1%2").arg(QLatin1String(names[c])).arg(k + 1), columnLeft[c],
+            *cells[c] = widgets::textLabel(canvas(), QStringLiteral("%1%2").arg(QLatin1String(names[c])).arg(k + 1), columnLeft[c],
                               top, columnWidth[c], rowHeight - 120, c == 0 ? bold : plain);
         r.answerPageButton = button(canvas(), QStringLiteral("answerPageButton%1").arg(k + 1),
                                     QStringLiteral("Answer Page"), buttonLeft, top, buttonWidth, 375);

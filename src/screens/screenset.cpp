@@ -253,6 +253,26 @@ void ScreenSet::startSection()
     showTestScreen();
 }
 
+void ScreenSet::takeUpSection(SharedRecord fresh, const SectionJournal& journal, const QString& key,
+                              std::unique_ptr<QLockFile> lock, QString* error)
+{
+    resumeSection(fresh, journal, platform_.now(), error);
+    record_ = std::move(fresh);
+    attemptOpened_ = false;
+    sectionKey_ = key;
+    sectionLock_ = std::move(lock);
+    sectionRecorded_ = false;
+}
+
+void ScreenSet::endWhereItStood()
+{
+    // Scored on its confirmed answers, against the bank it was asked from, which no test screen
+    // has loaded here.
+    loadbank(record_);
+    record_.running = 0;
+    sectionInterrupted_ = true;
+}
+
 void ScreenSet::beginSection(SharedRecord fresh)
 {
     record_ = std::move(fresh);
@@ -348,22 +368,12 @@ void ScreenSet::offerInterruptedSection()
                                  .arg(left % 60),
                              msgbox::YesNoQuestion, QStringLiteral("Interrupted section")) == msgbox::Yes;
         // The clock goes on from the moment of the answer, not of the question.
-        section = freshRecord();
-        resumeSection(section, journal, platform_.now(), &error);
-        record_ = std::move(section);
-        attemptOpened_ = false;
-        sectionKey_ = key;
-        sectionLock_ = std::move(lock);
-        sectionRecorded_ = false;
+        takeUpSection(freshRecord(), journal, key, std::move(lock), &error);
         introduction()->hide();
         if (resume) {
             showResumed();
         } else {
-            // Ended where it stood, as End Section would have: scored on its confirmed answers,
-            // against the bank it was asked from, which no test screen has loaded here.
-            loadbank(record_);
-            record_.running = 0;
-            sectionInterrupted_ = true;
+            endWhereItStood();
             sectionEnded();
         }
         return;  // one a start; any other waits for the next
@@ -822,20 +832,12 @@ bool ScreenSet::offerInterruptedFullTest()
             return true;
         }
         // The clock goes on from the moment of the answer, not of the question.
-        SharedRecord running = fullTestRecord();
-        resumeSection(running, *journal, platform_.now(), &error);
-        record_ = std::move(running);
-        attemptOpened_ = false;
-        sectionKey_ = fullTest_->sectionKey();
-        sectionLock_ = std::move(sectionLock);
-        sectionRecorded_ = false;
+        takeUpSection(fullTestRecord(), *journal, fullTest_->sectionKey(), std::move(sectionLock), &error);
         if (resume) {
             showResumed();
         } else {
-            // Ended where it stood and scored, as a section alone is; the full test ends with it.
-            loadbank(record_);
-            record_.running = 0;
-            sectionInterrupted_ = true;
+            // Scored as a section alone is; the full test ends with it.
+            endWhereItStood();
             recordSection();
             fullTest_->sectionEnded(platform_.now());
             fullTest_->stop();

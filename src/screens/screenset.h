@@ -34,6 +34,7 @@ class BetweenSectionsScreen;
 class ScoreReportScreen;
 class QLockFile;
 struct PracticeAnswer;
+struct SectionJournal;
 
 class ScreenSet final : public SplashHost {
 public:
@@ -187,6 +188,12 @@ private:
     void startFullTestSection();
     // Puts `fresh` in place as a new running section: a key and lock of its own, no journal yet.
     void beginSection(SharedRecord fresh);
+    // Takes up an interrupted section from its journal on `fresh`, the configuration it ran with:
+    // its key and lock become the running section's, and its clock goes on from now.
+    void takeUpSection(SharedRecord fresh, const SectionJournal& journal, const QString& key,
+                       std::unique_ptr<QLockFile> lock, QString* error);
+    // Ends a section taken up where it stood, as End Section would have.
+    void endWhereItStood();
     void writeFullTest();
     // The running section of a full test ended and is recorded: the break, or the report.
     void fullTestSectionEnded();

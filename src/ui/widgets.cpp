@@ -304,6 +304,19 @@ void setCaption(QLabel* label, const QString& caption)
         label->setText(caption);
 }
 
+QLabel* textLabel(QWidget* parent, const QString& name, double l, double t, double w, double h, const QFont& font)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(label, l, t, w, h);
+    setFont(label, font);
+    setFore(label, 0x00000000);
+    return label;
+}
+
 QPlainTextEdit* textBox(QWidget* parent, const char* name, const QFont& font, Qt::ScrollBarPolicy vertical)
 {
     auto* box = new QPlainTextEdit(parent);

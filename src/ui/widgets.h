@@ -76,6 +76,8 @@ QString displayText(const QString& composed);
 
 // Sets a label's caption, leaving it alone when unchanged.
 void setCaption(QLabel* label, const QString& caption);
+// A label of plain text that wraps, black, from its top left, at its designed place and font.
+QLabel* textLabel(QWidget* parent, const QString& name, double l, double t, double w, double h, const QFont& font);
 
 // A read-only text box: Tab leaves it, lines wrap, white background.
 QPlainTextEdit* textBox(QWidget* parent, const char* name, const QFont& font, Qt::ScrollBarPolicy vertical);
