@@ -2,6 +2,8 @@
 // The GRE Analytical banks read straight from the source tree: a build's resources carry only the
 // banks it runs, and these are checked whatever the build carries.
 
+#include "banktexts.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,29 +37,8 @@ constexpr int tierSize = 35;
 inline int positionOf(int index) { return (index - 1) % tierSize + 1; }
 inline int tierOf(int index) { return (index - 1) / tierSize; }
 
-struct Text {
-    QString where;
-    QString text;
-};
-
-// Every text of a bank that a screen or a screen reader may show.
-inline std::vector<Text> texts(int test)
-{
-    std::vector<Text> all;
-    for (const QJsonValue& v : entries(test)) {
-        const QJsonObject e = v.toObject();
-        const QString at = QStringLiteral("index %1 ").arg(e.value(QLatin1String("index")).toInt());
-        all.push_back({at + QStringLiteral("stem"), e.value(QLatin1String("stem")).toString()});
-        all.push_back({at + QStringLiteral("explanation"), e.value(QLatin1String("explanation")).toString()});
-        const QJsonArray choices = e.value(QLatin1String("choices")).toArray();
-        for (int c = 0; c < choices.size(); ++c)
-            all.push_back({at + QStringLiteral("choice %1").arg(QChar('A' + c)), choices[c].toString()});
-    }
-    const QJsonObject passages = root(test).value(QLatin1String("passages")).toObject();
-    for (auto it = passages.begin(); it != passages.end(); ++it)
-        for (const QJsonValue& p : it.value().toArray())
-            all.push_back({QStringLiteral("passage ") + it.key(), p.toString()});
-    return all;
-}
+using Text = banktexts::Text;
+// Every text of the bank that a screen or a screen reader may show.
+inline std::vector<Text> texts(int test) { return banktexts::bankTexts(root(test)); }
 
 }  // namespace analyticalbank

@@ -2,6 +2,8 @@
 // The GMAT Quantitative test 1 bank read straight from the source tree: a build's resources carry
 // only the banks it runs, and this one is checked whatever the build carries.
 
+#include "banktexts.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,21 +49,8 @@ inline bool isDataSufficiency(const QJsonObject& e)
     return e.value(QLatin1String("check")).toObject().contains(QLatin1String("statement1"));
 }
 
-struct Text {
-    QString where;
-    QString text;
-};
-
+using Text = banktexts::Text;
 // Every text of an entry that a screen or a screen reader may show.
-inline std::vector<Text> textsOf(const QJsonObject& e)
-{
-    const QString at = QStringLiteral("index %1 ").arg(e.value(QLatin1String("index")).toInt());
-    std::vector<Text> texts = {{at + QStringLiteral("stem"), e.value(QLatin1String("stem")).toString()},
-                               {at + QStringLiteral("explanation"), e.value(QLatin1String("explanation")).toString()}};
-    const QJsonArray choices = e.value(QLatin1String("choices")).toArray();
-    for (int c = 0; c < choices.size(); ++c)
-        texts.push_back({at + QStringLiteral("choice %1").arg(QChar('A' + c)), choices[c].toString()});
-    return texts;
-}
+inline std::vector<Text> textsOf(const QJsonObject& e) { return banktexts::entryTexts(e); }
 
 }  // namespace gmatquantbank

@@ -2,6 +2,8 @@
 // The GMAT Verbal bank read straight from the source tree: a build's resources carry only the
 // banks it runs, and this one is checked whatever the build carries.
 
+#include "banktexts.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,29 +49,8 @@ inline Type typeAt(int position)
     return inTen >= 8 && inTen <= 10 ? Type::Grammar : Type::Reasoning;
 }
 
-struct Text {
-    QString where;
-    QString text;
-};
-
+using Text = banktexts::Text;
 // Every text of the bank that a screen or a screen reader may show.
-inline std::vector<Text> texts()
-{
-    std::vector<Text> all;
-    for (const QJsonValue& v : entries()) {
-        const QJsonObject e = v.toObject();
-        const QString at = QStringLiteral("index %1 ").arg(e.value(QLatin1String("index")).toInt());
-        all.push_back({at + QStringLiteral("stem"), e.value(QLatin1String("stem")).toString()});
-        all.push_back({at + QStringLiteral("explanation"), e.value(QLatin1String("explanation")).toString()});
-        const QJsonArray choices = e.value(QLatin1String("choices")).toArray();
-        for (int c = 0; c < choices.size(); ++c)
-            all.push_back({at + QStringLiteral("choice %1").arg(QChar('A' + c)), choices[c].toString()});
-    }
-    const QJsonObject passages = root().value(QLatin1String("passages")).toObject();
-    for (auto it = passages.begin(); it != passages.end(); ++it)
-        for (const QJsonValue& p : it.value().toArray())
-            all.push_back({QStringLiteral("passage ") + it.key(), p.toString()});
-    return all;
-}
+inline std::vector<Text> texts() { return banktexts::bankTexts(root()); }
 
 }  // namespace gmatverbalbank

@@ -2,6 +2,8 @@
 // The GRE Math banks read straight from the source tree: a build's resources carry only the banks
 // it runs, and these are checked whatever the build carries.
 
+#include "banktexts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -48,23 +50,8 @@ inline bool shortQuestionBox(int test, int position)
     return test == 1 ? position == 2 || position == 9 : test == 2 && position == 2;
 }
 
-struct Text {
-    QString where;
-    QString text;
-};
-
+using Text = banktexts::Text;
 // Every text of an entry that a screen or a screen reader may show.
-inline std::vector<Text> textsOf(const QJsonObject& e)
-{
-    const QString at = QStringLiteral("index %1 ").arg(e.value(QLatin1String("index")).toInt());
-    std::vector<Text> texts = {{at + QStringLiteral("stem"), e.value(QLatin1String("stem")).toString()},
-                               {at + QStringLiteral("explanation"), e.value(QLatin1String("explanation")).toString()}};
-    if (e.contains(QLatin1String("stem2")))
-        texts.push_back({at + QStringLiteral("stem2"), e.value(QLatin1String("stem2")).toString()});
-    const QJsonArray choices = e.value(QLatin1String("choices")).toArray();
-    for (int c = 0; c < choices.size(); ++c)
-        texts.push_back({at + QStringLiteral("choice %1").arg(QChar('A' + c)), choices[c].toString()});
-    return texts;
-}
+inline std::vector<Text> textsOf(const QJsonObject& e) { return banktexts::entryTexts(e); }
 
 }  // namespace mathbank

@@ -3,13 +3,14 @@
 // build, American spelling, and tiers that rise by the panel's rated difficulty. Each check is a
 // function of a bank's statistics, shown to find its fault on a small fixture first.
 
+#include "bank/bank.h"
+#include "bank/banktexts.h"
 #include "bank/keyrank.h"
 #include "results/breakdown.h"
 #include "state/testkinds.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -48,7 +49,8 @@ struct Bank {
 
 QString sourcePath(const QString& relative) { return QStringLiteral(CAT_SOURCE_DIR "/") + relative; }
 
-// A bank as its file holds it, its kind read from its name ("gre_math_2.json").
+// A bank as its file holds it (read by the program's own parser), its kind read from its name
+// ("gre_math_2.json").
 Bank readBank(const QString& path)
 {
     Bank b;
@@ -59,34 +61,29 @@ Bank readBank(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly) || b.qcount == 0)
         return b;
-    const QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
-    for (const QJsonValue& v : root.value(QLatin1String("entries")).toArray()) {
-        const QJsonObject o = v.toObject();
+    const QByteArray json = f.readAll();
+    const BankContent content = parseBank(json);
+    for (const BankEntry& e : content.entries) {
         Item i;
-        i.index = o.value(QLatin1String("index")).toInt();
+        i.index = e.index;
         i.position = (i.index - 1) % b.qcount + 1;
         i.tier = (i.index - 1) / b.qcount;
         i.type = questionType(b.testkind, i.position, i.tier);
-        i.stem = o.value(QLatin1String("stem")).toString();
-        for (const QJsonValue& c : o.value(QLatin1String("choices")).toArray())
-            i.choices << c.toString();
-        const QString answer = o.value(QLatin1String("answer")).toString();
-        i.key = answer.isEmpty() ? QChar() : answer.front();
-        i.difficulty = o.value(QLatin1String("difficulty")).toInt();
-        b.texts << i.stem << o.value(QLatin1String("stem2")).toString() << i.choices
-                << o.value(QLatin1String("explanation")).toString();
+        i.stem = e.stem;
+        i.choices = QStringList(e.choices.begin(), e.choices.end());
+        i.key = QChar('A' + e.answer - 1);
+        i.difficulty = e.difficulty;
         b.tiers = std::max(b.tiers, i.tier + 1);
         b.items.push_back(i);
     }
-    const QJsonObject passages = root.value(QLatin1String("passages")).toObject();
-    for (auto it = passages.begin(); it != passages.end(); ++it) {
-        b.passages << it.key();
-        for (const QJsonValue& p : it.value().toArray())
-            b.texts << p.toString();
-    }
+    for (const BankPassage& p : content.passages)
+        b.passages << QString::number(p.number);
+    const QJsonObject root = QJsonDocument::fromJson(json).object();
     const QJsonObject builds = root.value(QLatin1String("builds")).toObject();
     for (auto it = builds.begin(); it != builds.end(); ++it)
         b.builds[it.key()] = it.value().toString();
+    for (const banktexts::Text& t : banktexts::bankTexts(root))
+        b.texts << t.text;
     return b;
 }
 
